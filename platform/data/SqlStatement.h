@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brantock::platform {
+
+// One prepared SQLite statement with its bound values. Values go in and come out as
+// QVariant: null, integers (read back as qint64), doubles, texts, byte arrays; a boolean is
+// bound as the text "True" or "False", as the desktop platform writes one into a statement.
+class SqlStatement {
+public:
+    // path names the file in error descriptions.
+    SqlStatement(sqlite3* db, const QString& sql, const QString& path);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    // Binds one value per "?" of the statement, in order.
+    void bind(const QVariantList& values);
+    // Runs to the next row: true when there is one, false when done.
+    bool step();
+
+    int columnCount() const;
+    QString columnName(int index) const;
+    QStringList columnNames() const;
+    QVariant value(int index) const;
+    QVariantList rowValues() const;
+    bool isReadOnly() const;
+
+private:
+    void bindOne(int position, const QVariant& value);
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString path_;
+};
+
+} // namespace brantock::platform
