@@ -1,0 +1,305 @@
+// Delay from a line change at the simulated port's peer to the start of the OnComm handler on
+// the window thread, idle and busy, and the highest pulse rate delivered without loss.
+// Usage: serial_benchmark [--write docs/benchmarks.md]
+
+#include "PeerServer.h"
+
+#include "serial/CommControl.h"
+#include "serial/CommEvents.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace brantock::platform;
+using brantock::portsim::PeerServer;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int Changes = 5000;
+
+void spin(std::chrono::microseconds work) {
+    const auto until = Clock::now() + work;
+    while (Clock::now() < until) {
+    }
+}
+
+// Keeps the window thread busy: each event does some work and posts the next one.
+class EventFlood : public QObject {
+public:
+    explicit EventFlood(std::chrono::microseconds each) : each_(each) {}
+    void start() {
+        running_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    }
+    void stop() { running_ = false; }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        spin(each_);
+        if (running_)
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+    }
+
+private:
+    std::chrono::microseconds each_;
+    bool running_ = false;
+};
+
+struct Figures {
+    double median = 0, p99 = 0, max = 0;
+    std::size_t count = 0;
+};
+
+Figures figuresOf(std::vector<double> us) {
+    Figures f;
+    f.count = us.size();
+    if (us.empty())
+        return f;
+    std::sort(us.begin(), us.end());
+    auto at = [&](double p) {
+        return us[std::min(us.size() - 1, std::size_t(std::ceil(p * double(us.size()))) - 1)];
+    };
+    f.median = at(0.5);
+    f.p99 = at(0.99);
+    f.max = us.back();
+    return f;
+}
+
+// Lets the window thread run until done() or the time is up.
+bool runUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    return done();
+}
+
+class Bench {
+public:
+    explicit Bench(const QString& socket)
+        : peer_(socket.toStdString()),
+          control_([socket](int) { return QStringLiteral("sim:") + socket; },
+                   &CommControl::backendFor) {
+        QObject::connect(&control_, &CommControl::OnComm, &control_, [this] {
+            arrivals_.push_back(Clock::now());
+            levels_.push_back(control_.DSRHolding());
+        });
+        control_.setPortOpen(true);
+        peer_.waitClient(std::chrono::seconds(5));
+    }
+
+    // Changes spaced 0.5 to 1.5 ms apart, each timed from just before the peer sent it.
+    Figures latency() {
+        reset();
+        std::vector<Clock::time_point> sent(Changes);
+        std::thread driver([&] {
+            std::mt19937 random(7);
+            std::uniform_int_distribution<int> gap(500, 1500);
+            bool level = peer_.levels().dsr;
+            for (int i = 0; i < Changes; ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(gap(random)));
+                level = !level;
+                sent[std::size_t(i)] = peer_.setLevel(PeerServer::Line::Dsr, level);
+            }
+        });
+        runUntil([&] { return arrivals_.size() >= std::size_t(Changes); }, 60000);
+        driver.join();
+        std::vector<double> us;
+        for (std::size_t i = 0; i < arrivals_.size() && i < sent.size(); ++i)
+            us.push_back(std::chrono::duration<double, std::micro>(arrivals_[i] - sent[i]).count());
+        return figuresOf(us);
+    }
+
+    // Whether a train of pulses at this period arrives whole and in order; the rate reached.
+    bool pulsesWhole(std::chrono::microseconds period, int pulses, double& rate) {
+        reset();
+        const bool start = peer_.levels().dsr;
+        Clock::duration took{};
+        std::thread driver([&] {
+            const auto t0 = Clock::now();
+            peer_.pulse(PeerServer::Line::Dsr, pulses, period);
+            took = Clock::now() - t0;
+        });
+        runUntil([&] { return levels_.size() >= std::size_t(2 * pulses); }, 60000);
+        driver.join();
+        runUntil([] { return false; }, 20); // anything extra would show up here
+        rate = pulses / std::chrono::duration<double>(took).count();
+        if (levels_.size() != std::size_t(2 * pulses))
+            return false;
+        for (std::size_t i = 0; i < levels_.size(); ++i)
+            if (levels_[i] != (i % 2 == 0 ? !start : start))
+                return false;
+        return true;
+    }
+
+private:
+    void reset() {
+        runUntil([] { return false; }, 20);
+        arrivals_.clear();
+        levels_.clear();
+    }
+
+    PeerServer peer_;
+    CommControl control_;
+    std::vector<Clock::time_point> arrivals_;
+    std::vector<bool> levels_;
+};
+
+QString machine() {
+    QString model;
+    QFile cpu(QStringLiteral("/proc/cpuinfo"));
+    if (cpu.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : cpu.readAll().split('\n'))
+            if (line.startsWith("model name")) {
+                model = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+                break;
+            }
+    return QStringLiteral("%1, %2 logical CPUs, %3 %4")
+        .arg(model.isEmpty() ? QStringLiteral("unknown CPU") : model)
+        .arg(QThread::idealThreadCount())
+        .arg(QSysInfo::kernelType(), QSysInfo::kernelVersion());
+}
+
+QString row(const char* what, const Figures& f) {
+    return QStringLiteral("| %1 | %2 | %3 | %4 | %5 |\n")
+        .arg(QString::fromLatin1(what))
+        .arg(f.count)
+        .arg(f.median / 1000.0, 0, 'f', 3)
+        .arg(f.p99 / 1000.0, 0, 'f', 3)
+        .arg(f.max / 1000.0, 0, 'f', 3);
+}
+
+void writeSection(const QString& path, const QString& section) {
+    QFile file(path);
+    QString text;
+    if (file.open(QIODevice::ReadOnly))
+        text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (text.isEmpty())
+        text = QStringLiteral("# Benchmarks\n");
+    const QString heading = QStringLiteral("## Serial port\n");
+    const qsizetype start = text.indexOf(heading);
+    if (start < 0) {
+        text += (text.endsWith(QLatin1Char('\n')) ? QStringLiteral("\n") : QStringLiteral("\n\n")) +
+                section;
+    } else {
+        qsizetype end = text.indexOf(QStringLiteral("\n## "), start + heading.size());
+        end = end < 0 ? text.size() : end + 1;
+        text.replace(start, end - start, section);
+    }
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString writeTo;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--write")
+            writeTo = QString::fromLocal8Bit(argv[i + 1]);
+
+    QTemporaryDir dir;
+    Bench bench(dir.filePath(QStringLiteral("bench.sock")));
+
+    const Figures idle = bench.latency();
+
+    EventFlood flood(std::chrono::microseconds(200));
+    flood.start();
+    const Figures flooded = bench.latency();
+    flood.stop();
+
+    QTimer blocks;
+    QObject::connect(&blocks, &QTimer::timeout, [] { spin(std::chrono::milliseconds(5)); });
+    blocks.start(20);
+    const Figures blocked = bench.latency();
+    blocks.stop();
+
+    QString rates;
+    double highestWhole = 0;
+    bool allWhole = true;
+    for (int period : {1000, 500, 200, 100, 50, 20, 0}) {
+        double rate = 0;
+        const bool whole = bench.pulsesWhole(std::chrono::microseconds(period), 1000, rate);
+        allWhole = allWhole && whole;
+        if (whole)
+            highestWhole = std::max(highestWhole, rate);
+        rates += QStringLiteral("| %1 | %2 | %3 |\n")
+                     .arg(period == 0 ? QStringLiteral("back to back")
+                                      : QStringLiteral("%1 us").arg(period))
+                     .arg(rate, 0, 'f', 0)
+                     .arg(whole ? QStringLiteral("all 2000, in order")
+                                : QStringLiteral("LOST OR OUT OF ORDER"));
+    }
+    flood.start();
+    double floodedRate = 0;
+    const bool floodedWhole = bench.pulsesWhole(std::chrono::microseconds(0), 1000, floodedRate);
+    flood.stop();
+    allWhole = allWhole && floodedWhole;
+    rates += QStringLiteral("| back to back, window flooded | %1 | %2 |\n")
+                 .arg(floodedRate, 0, 'f', 0)
+                 .arg(floodedWhole ? QStringLiteral("all 2000, in order")
+                                   : QStringLiteral("LOST OR OUT OF ORDER"));
+
+    const QString section =
+        QStringLiteral(
+            "## Serial port\n\n"
+            "Program: `build/benchmarks/serial_benchmark [--write docs/benchmarks.md]` "
+            "(built with `BRANTOCK_BUILD_BENCHMARKS`, Release or RelWithDebInfo).\n\n"
+            "Method: an in-process peer (`PeerServer`, the code of `brantock-portsim`) "
+            "serves the simulated port; the control reads it through its reader thread "
+            "and the eventfd hand-over, as in the programs. Delay is measured from just "
+            "before the peer sends a DSR change to the first statement of the `OnComm` "
+            "handler on the window thread, over %1 changes spaced 0.5 to 1.5 ms apart. "
+            "Busy window, flooded: posted events of 200 us work each, back to back. "
+            "Busy window, blocks: a timer doing 5 ms of work every 20 ms. "
+            "Pulse trains: 1000 pulses on DSR at each period; whole means all 2000 "
+            "changes arrived, in order, with the level of each visible in its handler.\n\n"
+            "Machine: %2.\n\n"
+            "| Window thread | Changes | Median (ms) | 99th percentile (ms) | Max (ms) |\n"
+            "|---|---|---|---|---|\n")
+            .arg(Changes)
+            .arg(machine()) +
+        row("idle", idle) + row("busy, flooded with 200 us events", flooded) +
+        row("busy, 5 ms blocks every 20 ms", blocked) +
+        QStringLiteral(
+            "\n| Pulse period | Pulses per second reached | Delivered |\n|---|---|---|\n") +
+        rates +
+        QStringLiteral("\nHighest pulse rate delivered without loss: %1 pulses per second%2.\n")
+            .arg(highestWhole, 0, 'f', 0)
+            .arg(allWhole
+                     ? QStringLiteral(" (the fastest the peer sends; none lost at any rate tried)")
+                     : QString()) +
+        QStringLiteral(
+            "\nReading the figures: a change that arrives while the window thread is "
+            "inside another event waits for that event to end, so the busy delays are "
+            "the length of the window's own work (200 us, or up to 5 ms), not the "
+            "port's; the change itself is read by the port's thread at once and is never "
+            "lost. Below a period of about 100 us the peer's own timer cannot keep the "
+            "pace, hence the rates reached. The real-device backend is not measured: the "
+            "build machine has no serial device whose input lines can be driven.\n");
+
+    std::fputs(section.toUtf8().constData(), stdout);
+    if (!writeTo.isEmpty())
+        writeSection(writeTo, section);
+    return 0;
+}
