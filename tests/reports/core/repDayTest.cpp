@@ -12,6 +12,7 @@
 #include "platform/report/ReportField.h"
 #include "platform/report/ReportLabel.h"
 #include "reports/core/repDay.h"
+#include "reports/core/SlotCounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -576,7 +577,7 @@ TEST_F(DayReport, AFailingStatementIsReportedAndItsAnswerEndsTheRunOrGoesOn) {
 TEST_F(DayReport, TheCountAndTheActivityReadTheTemplatesIndexes) {
     TriggerFile file;
     const QString count =
-        file.plan(repDay::CountStatement(5), {480, 60, 8766, 8796, 1020, 2, 3, 4, 5, 6});
+        file.plan(SlotCounter::CountStatement(5), {480, 60, 8766, 8796, 1020, 2, 3, 4, 5, 6});
     // Each included day searched within the window, its minutes grouped in the index's order.
     EXPECT_TRUE(count.contains("SEARCH Triggers USING COVERING INDEX TriggersByDateTime "
                                "(TriggerDate=? AND TriggerTime>? AND TriggerTime<?)"))
