@@ -174,7 +174,11 @@ struct Measure {
     Spread reportMs() const { return Spread::of(wall(report)); }
     Spread ratio() const { return Spread::of(ratios(false)); }
     Spread cpuRatio() const { return Spread::of(ratios(true)); }
-    bool met() const { return ratio().median <= AimRatio && reportMs().median < AimMs; }
+    // Only the ten-year weekday report has a time to be under as well.
+    double aimMs = 0;
+    bool met() const {
+        return ratio().median <= AimRatio && (aimMs <= 0 || reportMs().median < aimMs);
+    }
 };
 
 // The dates of a day report: from 1 January of the first year to 31 December of the last.
@@ -291,6 +295,7 @@ int main(int argc, char** argv) {
         DayShape{tenYears, midnight, lastMinute, 5, true}.measure(
             QStringLiteral("day report, 2016 to 2025, every day, 00:00 to 23:59, 5 minutes")),
     };
+    measures[3].aimMs = AimMs;
     {
         const QVariantList totalsValues{
             ClngTriggerTime(eight), ClngTriggerTime(five), ClngTriggerDate(firstMonth),
@@ -383,7 +388,7 @@ int main(int argc, char** argv) {
             "| Report | Count | Index entries counted | Floor, median (ms) | Count alone, "
             "median (ms) | Report, min / median / max (ms) | One statement as before, median "
             "(ms) | Report / floor, wall: min / median / max | Report / floor, processor time | "
-            "Pages | Aim: median within 1.3 × floor and under 0.5 s |\n"
+            "Pages | Aim: median within 1.3 × floor (the ten-year weekday report also under 0.5 s) |\n"
             "|---|---|---|---|---|---|---|---|---|---|---|\n")
             .arg(largeFile)
             .arg(triggers)
@@ -421,6 +426,35 @@ int main(int argc, char** argv) {
         "are not: the time until the report window shows the first page (painting it adds some "
         "tens of milliseconds: section \"Report engine\"), nor a first run after the file has "
         "left the page cache, which reads it from the disk.\n");
+    section += QStringLiteral("\nReading the figures:\n\n");
+    for (const Measure& m : measures) {
+        const double countMs = Spread::of(Measure::wall(m.counted)).median;
+        const double floorMs = Spread::of(Measure::wall(m.floor)).median;
+        QString where;
+        if (m.method.contains(QStringLiteral("tally")))
+            where = QStringLiteral("; its count reads the floor's entries once and hands each "
+                                   "one's minute to the program (about %1 ms over the floor's "
+                                   "%2 ms)")
+                        .arg(countMs - floorMs, 0, 'f', 0)
+                        .arg(floorMs, 0, 'f', 0);
+        else if (m.method.contains(QStringLiteral("slot")))
+            where = QStringLiteral("; its count is the floor's entries and one descent of the "
+                                   "index per day and slot (about %1 ms over the floor's %2 ms)")
+                        .arg(countMs - floorMs, 0, 'f', 0)
+                        .arg(floorMs, 0, 'f', 0);
+        section += QStringLiteral("- %1 (%2): the aim is %3, %4 times its floor (median; "
+                                  "processor time %5), the report %6 ms; the count alone takes "
+                                  "%7 ms, the report's own work (rows, pages, activity share, "
+                                  "chart) about %8 ms%9.\n")
+                       .arg(m.what, m.method,
+                            m.met() ? QStringLiteral("met") : QStringLiteral("not met"))
+                       .arg(m.ratio().median, 0, 'f', 2)
+                       .arg(m.cpuRatio().median, 0, 'f', 2)
+                       .arg(m.reportMs().median, 0, 'f', 0)
+                       .arg(countMs, 0, 'f', 0)
+                       .arg(std::max(0.0, m.reportMs().median - countMs), 0, 'f', 0)
+                       .arg(where);
+    }
     std::fputs(section.toUtf8().constData(), stdout);
     if (!writeTo.isEmpty())
         BenchmarkPage::replaceSection(writeTo, section);

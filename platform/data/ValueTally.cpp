@@ -9,21 +9,14 @@ namespace brantock::platform {
 
 namespace {
 
+// Called for every entry read: kept to the value and the call.
 void tallyStep(sqlite3_context* context, int, sqlite3_value** values) {
-    auto* tally = static_cast<std::function<void(qint64)>*>(sqlite3_user_data(context));
-    auto* seen =
-        static_cast<sqlite3_int64*>(sqlite3_aggregate_context(context, sizeof(sqlite3_int64)));
-    if (!seen) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
-    ++*seen;
-    (*tally)(sqlite3_value_int64(values[0]));
+    (*static_cast<std::function<void(qint64)>*>(sqlite3_user_data(context)))(
+        sqlite3_value_int64(values[0]));
 }
 
 void tallyFinal(sqlite3_context* context) {
-    auto* seen = static_cast<sqlite3_int64*>(sqlite3_aggregate_context(context, 0));
-    sqlite3_result_int64(context, seen ? *seen : 0);
+    sqlite3_result_null(context);
 }
 
 } // namespace

@@ -10,9 +10,9 @@ namespace brantock::platform {
 class Connection;
 
 // An aggregate SQL function, name(value), on one connection, that hands each integer value it
-// aggregates to a function of the program and answers the number of values: a query then
-// buckets the index entries it reads in code, without a row per entry or a sort. Removed from
-// the connection when it goes.
+// aggregates to a function of the program (which must not throw) and answers null: a query
+// then buckets the index entries it reads in code, without a row per entry or a sort.
+// Removed from the connection when it goes.
 class ValueTally {
 public:
     ValueTally(Connection& connection, const QString& name, std::function<void(qint64)> tally);

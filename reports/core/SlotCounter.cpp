@@ -48,10 +48,15 @@ std::vector<SlotCounter::Row> rowsOf(const SlotCounter::Shape& shape,
     return rows;
 }
 
-const QString DaySearch = QStringLiteral(
+} // namespace
+
+const QString SlotCounter::SearchStatement = QStringLiteral(
     "SELECT count(*) FROM Triggers WHERE TriggerDate = ?1 AND TriggerTime BETWEEN ?2 AND ?3");
 
-} // namespace
+const QString SlotCounter::TallyStatement =
+    QStringLiteral("SELECT %1(TriggerTime) FROM Triggers "
+                   "WHERE TriggerDate = ?1 AND TriggerTime BETWEEN ?2 AND ?3")
+        .arg(Tally);
 
 QString SlotCounter::CountStatement(int weekdays) {
     // The index is searched day by day, the included days only, each within the window; the
@@ -101,7 +106,7 @@ SlotCounter::Method SlotCounter::Choose(platform::Connection& connection, const 
         return Method::DayTallies;
     // The window's entries on days spread evenly over the range.
     const std::size_t sampled = std::min(days.size(), SampleDays);
-    platform::CountQuery search(connection, DaySearch);
+    platform::CountQuery search(connection, SearchStatement);
     qint64 entries = 0;
     for (std::size_t i = 0; i < sampled; ++i)
         entries +=
@@ -139,7 +144,7 @@ std::vector<SlotCounter::Row> SlotCounter::Count(platform::Connection& connectio
     // The days' counts from one reading of the file.
     platform::ReadTransaction read(connection);
     if (method == Method::SlotSearches) {
-        platform::CountQuery search(connection, DaySearch);
+        platform::CountQuery search(connection, SearchStatement);
         for (const std::int32_t day : days) {
             qint64* row = &counts[std::size_t(codeOf(day) * slots)];
             for (std::int64_t k = 0; k < slots; ++k) {
@@ -150,20 +155,24 @@ std::vector<SlotCounter::Row> SlotCounter::Count(platform::Connection& connectio
             }
         }
     } else {
+        // Tallied by minute, which needs no division per entry, and summed into slots after.
+        const std::int64_t width = std::int64_t(shape.endMinute) - shape.startMinute + 1;
+        std::vector<qint64> byMinute(std::size_t(7 * width), 0);
         qint64* row = nullptr;
         platform::ValueTally tally(connection, Tally, [&](qint64 minute) {
-            const qint64 k = (minute - shape.startMinute) / shape.units;
-            if (k >= 0 && k < slots)
-                ++row[k];
+            const std::uint64_t m = std::uint64_t(minute - shape.startMinute);
+            if (m < std::uint64_t(width))
+                ++row[m];
         });
-        platform::CountQuery search(
-            connection, QStringLiteral("SELECT %1(TriggerTime) FROM Triggers "
-                                       "WHERE TriggerDate = ?1 AND TriggerTime BETWEEN ?2 AND ?3")
-                            .arg(Tally));
+        platform::CountQuery search(connection, TallyStatement);
         for (const std::int32_t day : days) {
-            row = &counts[std::size_t(codeOf(day) * slots)];
+            row = &byMinute[std::size_t(codeOf(day) * width)];
             search.count({day, shape.startMinute, shape.endMinute});
         }
+        for (int code = 0; code < 7; ++code)
+            for (std::int64_t m = 0; m < width; ++m)
+                counts[std::size_t(code * slots + m / shape.units)] +=
+                    byMinute[std::size_t(code * width + m)];
     }
     return rowsOf(shape, counts, slots);
 }

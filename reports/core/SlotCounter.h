@@ -57,6 +57,11 @@ public:
     // The count statement with that many weekday codes: ?1 the start minute, ?2 the slot
     // length, ?3 and ?4 the first and last day numbers, ?5 the end minute, then the codes.
     static QString CountStatement(int weekdays);
+    // One day's count within minutes: ?1 the day, ?2 and ?3 the first and last minute.
+    static const QString SearchStatement;
+    // The same entries, each one's minute handed to the day's tally, an aggregate function the
+    // count defines on the connection for its run.
+    static const QString TallyStatement;
     // The statements' pieces: a day number column's weekday code, right for days before
     // 1 January 2000 too (SQLite's % keeps the sign); count marks ?first, ?first + 1, ...
     static QString WeekdayCodeOf(const QString& column);
@@ -66,7 +71,7 @@ public:
 
     // A slot is searched on its own when a sample of the report's days holds at least this
     // many entries per day and slot; below it the searches cost more than bucketing.
-    static constexpr qint64 SearchWorthEntries = 150;
+    static constexpr qint64 SearchWorthEntries = 60;
 };
 
 } // namespace brantock::reports

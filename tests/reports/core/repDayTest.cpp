@@ -583,6 +583,10 @@ TEST_F(DayReport, TheCountAndTheActivityReadTheTemplatesIndexes) {
                                "(TriggerDate=? AND TriggerTime>? AND TriggerTime<?)"))
         << count.toStdString();
     EXPECT_EQ(count.count("TEMP B-TREE"), 1) << count.toStdString();
+    // A day and its slot, or its whole window, is one range of the index, only counted.
+    const QString search = file.plan(SlotCounter::SearchStatement, {8766, 480, 539});
+    EXPECT_EQ(search, "SEARCH Triggers USING COVERING INDEX TriggersByDateTime "
+                      "(TriggerDate=? AND TriggerTime>? AND TriggerTime<?)");
     for (int days : {1, 7}) {
         QVariantList values{480, 1020, 8766, 8796};
         for (int code = 0; code < days && days < 7; ++code)
