@@ -388,7 +388,8 @@ int main(int argc, char** argv) {
             "| Report | Count | Index entries counted | Floor, median (ms) | Count alone, "
             "median (ms) | Report, min / median / max (ms) | One statement as before, median "
             "(ms) | Report / floor, wall: min / median / max | Report / floor, processor time | "
-            "Pages | Aim: median within 1.3 × floor (the ten-year weekday report also under 0.5 s) |\n"
+            "Pages | Aim: median within 1.3 × floor (the ten-year weekday report also under 0.5 s) "
+            "|\n"
             "|---|---|---|---|---|---|---|---|---|---|---|\n")
             .arg(largeFile)
             .arg(triggers)
@@ -442,18 +443,18 @@ int main(int argc, char** argv) {
                                    "index per day and slot (about %1 ms over the floor's %2 ms)")
                         .arg(countMs - floorMs, 0, 'f', 0)
                         .arg(floorMs, 0, 'f', 0);
-        section += QStringLiteral("- %1 (%2): the aim is %3, %4 times its floor (median; "
-                                  "processor time %5), the report %6 ms; the count alone takes "
-                                  "%7 ms, the report's own work (rows, pages, activity share, "
-                                  "chart) about %8 ms%9.\n")
-                       .arg(m.what, m.method,
-                            m.met() ? QStringLiteral("met") : QStringLiteral("not met"))
-                       .arg(m.ratio().median, 0, 'f', 2)
-                       .arg(m.cpuRatio().median, 0, 'f', 2)
-                       .arg(m.reportMs().median, 0, 'f', 0)
-                       .arg(countMs, 0, 'f', 0)
-                       .arg(std::max(0.0, m.reportMs().median - countMs), 0, 'f', 0)
-                       .arg(where);
+        section +=
+            QStringLiteral("- %1 (%2): the aim is %3, %4 times its floor (median; "
+                           "processor time %5), the report %6 ms; the count alone takes "
+                           "%7 ms, the report's own work (rows, pages, activity share, "
+                           "chart) about %8 ms%9.\n")
+                .arg(m.what, m.method, m.met() ? QStringLiteral("met") : QStringLiteral("not met"))
+                .arg(m.ratio().median, 0, 'f', 2)
+                .arg(m.cpuRatio().median, 0, 'f', 2)
+                .arg(m.reportMs().median, 0, 'f', 0)
+                .arg(countMs, 0, 'f', 0)
+                .arg(std::max(0.0, m.reportMs().median - countMs), 0, 'f', 0)
+                .arg(where);
     }
     std::fputs(section.toUtf8().constData(), stdout);
     if (!writeTo.isEmpty())
