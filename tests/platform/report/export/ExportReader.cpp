@@ -44,7 +44,8 @@ QImage ExportReader::pdfImage(const QString& path, int page, int dotsPerInch) {
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-std::map<QString, ExportReader::SheetCell> ExportReader::sheetCells(const QString& path) {
+std::map<QString, ExportReader::SheetCell> ExportReader::sheetCells(const QString& path,
+                                                                    int sheetNumber) {
     QStringList shared;
     // A workbook without texts has no table of them.
     const QStringList parts =
@@ -62,8 +63,9 @@ std::map<QString, ExportReader::SheetCell> ExportReader::sheetCells(const QStrin
     }
 
     std::map<QString, SheetCell> cells;
-    QXmlStreamReader sheet(
-        run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, "xl/worksheets/sheet1.xml"}));
+    QXmlStreamReader sheet(run(QStringLiteral("unzip"),
+                               {QStringLiteral("-p"), path,
+                                QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetNumber)}));
     QString reference;
     QString type;
     while (!sheet.atEnd()) {
@@ -145,6 +147,157 @@ ExportReader::RichText ExportReader::richText(const QByteArray& rtf) {
         }
     }
     return out;
+}
+
+ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
+    struct State {
+        int font = 0;
+        int halfPoints = 24;
+        bool bold = false;
+        bool italic = false;
+        bool fontTable = false;
+        bool skipped = false;
+    };
+    RichLayout out;
+    std::map<int, QString> fonts;
+    std::vector<std::pair<int, RichCell>> cells; // font number, cell
+    std::vector<State> states{State()};
+    int gap = 0;
+    int left = 0;
+    std::vector<int> edges;
+    QString text;
+    int fontBeingNamed = -1;
+    int skipNext = 0;
+    const auto put = [&](QChar c) {
+        State& s = states.back();
+        if (s.fontTable) {
+            if (c == u';')
+                fontBeingNamed = -1;
+            else if (fontBeingNamed >= 0)
+                fonts[fontBeingNamed] += c;
+            return;
+        }
+        if (s.skipped)
+            return;
+        if (skipNext > 0) {
+            --skipNext;
+            return;
+        }
+        text += c;
+    };
+    RichCell current;
+    int currentFont = 0;
+    const auto mark = [&] {
+        // The style of a cell is that of its text's first character.
+        if (text.isEmpty()) {
+            const State& s = states.back();
+            currentFont = s.font;
+            current.halfPoints = s.halfPoints;
+            current.bold = s.bold;
+            current.italic = s.italic;
+        }
+    };
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            states.push_back(states.back());
+        } else if (c == '}') {
+            if (states.size() > 1)
+                states.pop_back();
+        } else if (c == '\\' && i + 1 < rtf.size() && !std::isalpha(uchar(rtf[i + 1]))) {
+            mark();
+            put(QChar::fromLatin1(rtf[++i]));
+        } else if (c == '\\') {
+            qsizetype end = i + 1;
+            while (end < rtf.size() && std::isalpha(uchar(rtf[end])))
+                ++end;
+            const QByteArray word = rtf.mid(i + 1, end - i - 1);
+            qsizetype numberEnd = end;
+            if (numberEnd < rtf.size() && rtf[numberEnd] == '-')
+                ++numberEnd;
+            while (numberEnd < rtf.size() && std::isdigit(uchar(rtf[numberEnd])))
+                ++numberEnd;
+            const bool hasParameter = numberEnd > end;
+            const int parameter = rtf.mid(end, numberEnd - end).toInt();
+            i = numberEnd < rtf.size() && rtf[numberEnd] == ' ' ? numberEnd : numberEnd - 1;
+            State& s = states.back();
+            if (word == "fonttbl") {
+                s.fontTable = true;
+            } else if (word == "colortbl" || word == "info") {
+                s.skipped = true;
+            } else if (word == "f" && s.fontTable) {
+                fontBeingNamed = parameter;
+                fonts[parameter].clear();
+            } else if (word == "f") {
+                s.font = parameter;
+            } else if (word == "fs") {
+                s.halfPoints = parameter;
+            } else if (word == "b") {
+                s.bold = !hasParameter || parameter != 0;
+            } else if (word == "i") {
+                s.italic = !hasParameter || parameter != 0;
+            } else if (word == "plain") {
+                s.halfPoints = 24;
+                s.bold = s.italic = false;
+                s.font = 0;
+            } else if (word == "paperw") {
+                out.paperWidth = parameter;
+            } else if (word == "margl") {
+                out.leftMargin = parameter;
+            } else if (word == "margr") {
+                out.rightMargin = parameter;
+            } else if (word == "trowd") {
+                gap = left = 0;
+                edges.clear();
+                out.rows.emplace_back();
+                out.rowLefts.push_back(0);
+            } else if (word == "trgaph") {
+                gap = parameter;
+            } else if (word == "trleft") {
+                left = parameter;
+                out.rowLefts.back() = parameter;
+            } else if (word == "cellx") {
+                edges.push_back(parameter);
+            } else if (word == "u") {
+                mark();
+                put(QChar(char16_t(parameter)));
+                skipNext = s.skipped ? 0 : 1;
+            } else if (word == "cell" && !out.rows.empty()) {
+                const std::size_t index = out.rows.back().size();
+                current.text = std::exchange(text, QString());
+                current.gap = gap;
+                current.width = index < edges.size()
+                                    ? edges[index] - (index == 0 ? left : edges[index - 1])
+                                    : 0;
+                cells.emplace_back(currentFont, current);
+                out.rows.back().push_back(current);
+                current = RichCell();
+            } else if (word == "par") {
+                text.clear();
+            }
+        } else if (c != '\n' && c != '\r') {
+            mark();
+            put(QChar::fromLatin1(c));
+        }
+    }
+    std::size_t next = 0;
+    for (auto& row : out.rows)
+        for (RichCell& cell : row)
+            cell.font = fonts[cells[next++].first].trimmed();
+    return out;
+}
+
+std::map<QString, QByteArray> ExportReader::sheetParts(const QString& path) {
+    std::map<QString, QByteArray> parts;
+    for (const QString& name :
+         QString::fromUtf8(run(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path}))
+             .split(u'\n', Qt::SkipEmptyParts))
+        if (name.endsWith(QStringLiteral(".xml")) || name.endsWith(QStringLiteral(".rels")))
+            // unzip reads a name as a pattern, where "[" opens a set.
+            parts[name] =
+                run(QStringLiteral("unzip"), {QStringLiteral("-p"), path,
+                                              QString(name).replace(u'[', QStringLiteral("\\["))});
+    return parts;
 }
 
 } // namespace brantock::testsupport
