@@ -18,18 +18,16 @@
 #include <memory>
 #include <vector>
 
-using namespace brantock;
 using namespace brantock::reports;
-using namespace brantock::reports::testsupport;
+using brantock::DateValue;
+using brantock::reports::testsupport::Trigger;
+using brantock::reports::testsupport::TriggerFile;
 using brantock::testsupport::ExportReader;
 using brantock::testsupport::ScriptedErrors;
 using brantock::testsupport::ScriptedMessages;
+namespace platform = brantock::platform;
 
 namespace {
-
-std::int32_t dayNumber(const QDate& date) {
-    return std::int32_t(QDate(2000, 1, 1).daysTo(date));
-}
 
 // A week of 1 March 2026 with a trigger in every hour, so that every slot prints.
 const QDate First(2026, 3, 1);
@@ -39,7 +37,7 @@ std::vector<Trigger> everyHour() {
     std::vector<Trigger> triggers;
     for (QDate d = First; d <= Last; d = d.addDays(1))
         for (int hour = 0; hour < 24; ++hour)
-            triggers.push_back({dayNumber(d), hour * 60 + 30});
+            triggers.push_back({std::int32_t(QDate(2000, 1, 1).daysTo(d)), hour * 60 + 30});
     return triggers;
 }
 

@@ -89,87 +89,44 @@ std::map<QString, ExportReader::SheetCell> ExportReader::sheetCells(const QStrin
 }
 
 ExportReader::RichText ExportReader::richText(const QByteArray& rtf) {
-    RichText out;
-    QString text;
-    QStringList cells;
-    std::vector<bool> skipped{false}; // per open group: its text is not the document's
-    int skipNext = 0;                 // fallback characters after a \u escape
-    const auto put = [&](QChar c) {
-        if (skipped.back())
-            return;
-        if (skipNext > 0) {
-            --skipNext;
-            return;
-        }
-        text += c;
-    };
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf[i];
-        if (c == '{') {
-            skipped.push_back(skipped.back());
-        } else if (c == '}') {
-            skipped.pop_back();
-        } else if (c == '\\' && i + 1 < rtf.size() && !std::isalpha(uchar(rtf[i + 1]))) {
-            put(QChar::fromLatin1(rtf[++i]));
-        } else if (c == '\\') {
-            qsizetype end = i + 1;
-            while (end < rtf.size() && std::isalpha(uchar(rtf[end])))
-                ++end;
-            const QByteArray word = rtf.mid(i + 1, end - i - 1);
-            qsizetype numberEnd = end;
-            if (numberEnd < rtf.size() && rtf[numberEnd] == '-')
-                ++numberEnd;
-            while (numberEnd < rtf.size() && std::isdigit(uchar(rtf[numberEnd])))
-                ++numberEnd;
-            const int parameter = rtf.mid(end, numberEnd - end).toInt();
-            // A blank ends the control word and is part of it.
-            i = numberEnd < rtf.size() && rtf[numberEnd] == ' ' ? numberEnd : numberEnd - 1;
-            if (word == "fonttbl" || word == "colortbl" || word == "info") {
-                skipped.back() = true;
-            } else if (word == "u") {
-                put(QChar(char16_t(parameter)));
-                skipNext = skipped.back() ? 0 : 1;
-            } else if (word == "tab") {
-                put(u'\t');
-            } else if (word == "line") {
-                put(u'\n');
-            } else if (skipped.back()) {
-                continue;
-            } else if (word == "cell") {
-                cells << std::exchange(text, QString());
-            } else if (word == "row") {
-                out.rows.push_back(std::exchange(cells, QStringList()));
-            } else if (word == "par") {
-                out.paragraphs << std::exchange(text, QString());
-            }
-        } else if (c != '\n' && c != '\r') {
-            put(QChar::fromLatin1(c));
-        }
+    const RichLayout layout = richLayout(rtf);
+    RichText out{layout.paragraphs, {}};
+    for (const auto& row : layout.rows) {
+        QStringList texts;
+        for (const RichCell& cell : row)
+            texts << cell.text;
+        out.rows.push_back(texts);
     }
     return out;
 }
 
 ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
+    // What a group sets; an inner group starts with its outer one's.
     struct State {
         int font = 0;
         int halfPoints = 24;
         bool bold = false;
         bool italic = false;
         bool fontTable = false;
-        bool skipped = false;
+        bool skipped = false; // its text is not the document's
     };
     RichLayout out;
     std::map<int, QString> fonts;
-    std::vector<std::pair<int, RichCell>> cells; // font number, cell
     std::vector<State> states{State()};
+    int fontBeingNamed = -1;
+    int skipNext = 0; // fallback characters after a \u escape
+    // The row being read: its definition and its cells so far.
     int gap = 0;
     int left = 0;
     std::vector<int> edges;
+    std::vector<RichCell> cells;
+    std::vector<int> cellFonts;
     QString text;
-    int fontBeingNamed = -1;
-    int skipNext = 0;
+    RichCell style; // of the cell's first character
+    int styleFont = 0;
+
     const auto put = [&](QChar c) {
-        State& s = states.back();
+        const State& s = states.back();
         if (s.fontTable) {
             if (c == u';')
                 fontBeingNamed = -1;
@@ -183,19 +140,13 @@ ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
             --skipNext;
             return;
         }
-        text += c;
-    };
-    RichCell current;
-    int currentFont = 0;
-    const auto mark = [&] {
-        // The style of a cell is that of its text's first character.
         if (text.isEmpty()) {
-            const State& s = states.back();
-            currentFont = s.font;
-            current.halfPoints = s.halfPoints;
-            current.bold = s.bold;
-            current.italic = s.italic;
+            styleFont = s.font;
+            style.halfPoints = s.halfPoints;
+            style.bold = s.bold;
+            style.italic = s.italic;
         }
+        text += c;
     };
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
@@ -205,7 +156,6 @@ ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
             if (states.size() > 1)
                 states.pop_back();
         } else if (c == '\\' && i + 1 < rtf.size() && !std::isalpha(uchar(rtf[i + 1]))) {
-            mark();
             put(QChar::fromLatin1(rtf[++i]));
         } else if (c == '\\') {
             qsizetype end = i + 1;
@@ -219,6 +169,7 @@ ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
                 ++numberEnd;
             const bool hasParameter = numberEnd > end;
             const int parameter = rtf.mid(end, numberEnd - end).toInt();
+            // A blank ends the control word and is part of it.
             i = numberEnd < rtf.size() && rtf[numberEnd] == ' ' ? numberEnd : numberEnd - 1;
             State& s = states.back();
             if (word == "fonttbl") {
@@ -228,6 +179,15 @@ ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
             } else if (word == "f" && s.fontTable) {
                 fontBeingNamed = parameter;
                 fonts[parameter].clear();
+            } else if (word == "u") {
+                put(QChar(char16_t(parameter)));
+                skipNext = s.skipped || s.fontTable ? 0 : 1;
+            } else if (word == "tab") {
+                put(u'\t');
+            } else if (word == "line") {
+                put(u'\n');
+            } else if (s.skipped || s.fontTable) {
+                continue;
             } else if (word == "f") {
                 s.font = parameter;
             } else if (word == "fs") {
@@ -237,9 +197,9 @@ ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
             } else if (word == "i") {
                 s.italic = !hasParameter || parameter != 0;
             } else if (word == "plain") {
+                s.font = 0;
                 s.halfPoints = 24;
                 s.bold = s.italic = false;
-                s.font = 0;
             } else if (word == "paperw") {
                 out.paperWidth = parameter;
             } else if (word == "margl") {
@@ -249,41 +209,36 @@ ExportReader::RichLayout ExportReader::richLayout(const QByteArray& rtf) {
             } else if (word == "trowd") {
                 gap = left = 0;
                 edges.clear();
-                out.rows.emplace_back();
-                out.rowLefts.push_back(0);
             } else if (word == "trgaph") {
                 gap = parameter;
             } else if (word == "trleft") {
                 left = parameter;
-                out.rowLefts.back() = parameter;
             } else if (word == "cellx") {
                 edges.push_back(parameter);
-            } else if (word == "u") {
-                mark();
-                put(QChar(char16_t(parameter)));
-                skipNext = s.skipped ? 0 : 1;
-            } else if (word == "cell" && !out.rows.empty()) {
-                const std::size_t index = out.rows.back().size();
-                current.text = std::exchange(text, QString());
-                current.gap = gap;
-                current.width = index < edges.size()
-                                    ? edges[index] - (index == 0 ? left : edges[index - 1])
-                                    : 0;
-                cells.emplace_back(currentFont, current);
-                out.rows.back().push_back(current);
-                current = RichCell();
+            } else if (word == "cell") {
+                const std::size_t index = cells.size();
+                RichCell cell = std::exchange(style, RichCell());
+                cell.text = std::exchange(text, QString());
+                cell.gap = gap;
+                cell.width = index < edges.size()
+                                 ? edges[index] - (index == 0 ? left : edges[index - 1])
+                                 : 0;
+                cells.push_back(cell);
+                cellFonts.push_back(styleFont);
+            } else if (word == "row") {
+                out.rowLefts.push_back(left);
+                out.rows.push_back(std::exchange(cells, {}));
             } else if (word == "par") {
-                text.clear();
+                out.paragraphs << std::exchange(text, QString());
             }
         } else if (c != '\n' && c != '\r') {
-            mark();
             put(QChar::fromLatin1(c));
         }
     }
     std::size_t next = 0;
     for (auto& row : out.rows)
         for (RichCell& cell : row)
-            cell.font = fonts[cells[next++].first].trimmed();
+            cell.font = fonts[cellFonts[next++]].trimmed();
     return out;
 }
 

@@ -41,11 +41,11 @@ public:
     };
     static RichText richText(const QByteArray& rtf);
 
-    // A rich text file's table cells as a word processor lays them out: each cell's text, its
-    // width from the row's definition (from the row's left edge or the cell before to its own
-    // right edge), the room either side of its text (\trgaph), and its text's font (by the name
-    // in the font table), size in half points, weight and slant; with the page's width and
-    // side margins.
+    // The same file as a word processor lays it out: its paragraphs, and each table cell's
+    // text, its width from the row's definition (from the row's left edge or the cell before
+    // to its own right edge), the room either side of its text (\trgaph), and its text's font
+    // (by the name in the font table), size in half points, weight and slant; with the page's
+    // width and side margins.
     struct RichCell {
         QString text;
         int width = 0;
@@ -56,6 +56,7 @@ public:
         bool italic = false;
     };
     struct RichLayout {
+        QStringList paragraphs;
         int paperWidth = 12240;
         int leftMargin = 1800;
         int rightMargin = 1800;
