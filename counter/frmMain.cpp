@@ -519,6 +519,7 @@ QString frmMain::CounterCaption() const {
 
 void frmMain::SetCounterCaption(const QString& caption) {
     ui_.lblCounter->setText(caption);
+    ui_.fitCount(ui_.lblCounter);
 }
 
 QString frmMain::SensorCounterCaption(int index) const {
@@ -530,7 +531,9 @@ QString frmMain::SensorCounterCaption(int index) const {
 void frmMain::SetSensorCounterCaption(int index, const QString& caption) {
     if (index < 0 || index > 2)
         throw RuntimeError::of(err::SubscriptOutOfRange);
-    ui_.lblSensorCounter[std::size_t(index)]->setText(caption);
+    QLabel* label = ui_.lblSensorCounter[std::size_t(index)];
+    label->setText(caption);
+    ui_.fitCount(label);
 }
 
 QLabel* frmMain::iconLabel(Icon icon) const {

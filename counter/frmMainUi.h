@@ -31,6 +31,9 @@ public:
     void setHeight(QMainWindow* form, int twips) const;
     // The size of one line of the status history.
     QSize historyLineSize() const;
+    // Fits a count label's font to its number: the design's size while the count is no wider
+    // than the design drew the box for, smaller as it grows, so the whole number shows.
+    void fitCount(QLabel* label) const;
 
     QWidget* central = nullptr;
     QLabel* lblCounter = nullptr;

@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -771,6 +772,34 @@ TEST_F(MainWindow, EveryTextFitsItsBoxInTheFontItIsDrawnIn) {
     form->ui().mnuViewDetails->trigger();
     const QStringList cut = TextFit::overflowing(form.get());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// Sensor totals are never reset, so they outgrow the four digits their boxes were drawn for,
+// up to the fifteen digits a total shows.
+TEST_F(MainWindow, EveryCountLabelShowsItsWholeNumber) {
+    loadWithPort();
+    const frmMainUi& ui = form->ui();
+    const QList<QLabel*> labels{ui.lblCounter, ui.lblSensorCounter[0], ui.lblSensorCounter[1],
+                                ui.lblSensorCounter[2]};
+    QList<double> designPoints;
+    for (const QLabel* label : labels)
+        designPoints << label->font().pointSizeF();
+    for (const long long count :
+         {0LL, 99999LL, 100000LL, 9999999LL, 99999999LL, 999999999999999LL, 0LL}) {
+        form->SetCounterCaption(QString::number(count) + u' ');
+        for (int i = 0; i < 3; ++i)
+            form->SetSensorCounterCaption(i, QString::number(count));
+        for (const QLabel* label : labels) {
+            const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(width, label->contentsRect().width())
+                << label->toolTip().toStdString() << " at " << count;
+        }
+        const QStringList cut = TextFit::overflowing(form.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    // Back to a short count, back to the design's size.
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i]->font().pointSizeF(), designPoints[i]);
 }
 
 TEST_F(MainWindow, AsksForAFixedBorderWithAMinimiseButtonAndNoMaximiseButton) {
