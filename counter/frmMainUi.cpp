@@ -195,11 +195,18 @@ QSize frmMainUi::historyLineSize() const {
                  lstHistory->height() - frame);
 }
 
-void frmMainUi::fitCount(QLabel* label) const {
+void frmMainUi::fitCount(QLabel* label) {
     const bool main = label == lblCounter;
     // The widest counts the design drew the boxes for.
     const QString designed = main ? QStringLiteral("00000 ") : QStringLiteral("0000");
     const QString text = label->text().size() > designed.size() ? label->text() : designed;
+    const auto index =
+        std::size_t(main ? 0
+                         : std::find(lblSensorCounter.begin(), lblSensorCounter.end(), label) -
+                               lblSensorCounter.begin() + 1);
+    if (fittedLengths_[index] == text.size())
+        return;
+    fittedLengths_[index] = text.size();
     DesignFont::fitText(label, DesignFont::font(QStringLiteral("Arial"), main ? 29.25 : 8.25),
                         text);
     // A count too long even for the smallest size is drawn narrower, never cut.
