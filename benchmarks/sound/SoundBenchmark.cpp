@@ -213,6 +213,16 @@ int main(int argc, char** argv) {
             .arg(QSysInfo::kernelVersion()) +
         rows(QStringLiteral("no server"), silent, sounds) +
         (heard.empty() ? QString() : rows(QStringLiteral("PulseAudio, null sink"), heard, sounds)) +
+        QStringLiteral(
+            "\nWhat the figures are: the processor time the player takes from the machine "
+            "while triggers come fast, the window thread's own share (taking a request) left "
+            "out. Without a server the player tries to connect when it starts and then only "
+            "after waits of 2, 4, 8 s and so on, up to 30 s, or at a new choice of sound "
+            "(docs/platform.md, \"Sound\"); what is left is waking its thread for each request "
+            "and the tries that fall within the rounds. With a server it is libcanberra's work "
+            "of cutting the sound playing and streaming the next, and PulseAudio's client "
+            "thread. What they are not: the server's own work, nor the sound heard (the tests "
+            "check that).\n") +
         (noServer.isEmpty()
              ? QString()
              : QStringLiteral("\nNo PulseAudio daemon could be started: %1.\n").arg(noServer));
