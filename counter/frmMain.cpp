@@ -69,22 +69,21 @@ int DebounceInterval() {
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent),
+      engine_(comPort_, *this, *this,
+              {[this] { upkeep_.CheckForClockChange(); },
+               [this](std::int16_t sensorNumber, bool countUp, DateValue when) {
+                   logger_.LogTrigger(sensorNumber, countUp, when);
+               }}),
+      upkeep_(comPort_, *this, *this, engine_, logger_) {
     ui_.setupUi(this);
     trayAvailable_ = QSystemTrayIcon::isSystemTrayAvailable();
     trayIcon_ = new QSystemTrayIcon(windowIcon(), this);
     connectControls();
-    CounterWindow::setCurrent(this);
 }
 
-frmMain::~frmMain() {
-    // A window made after this one may be the installed one by now.
-    try {
-        if (&CounterWindow::current() == this)
-            CounterWindow::setCurrent(nullptr);
-    } catch (const RuntimeError&) {
-    }
-}
+frmMain::~frmMain() = default;
 
 void frmMain::connectControls() {
     // F1 in any of the program's windows opens the guide, as Help > Contents does.
@@ -193,7 +192,7 @@ void frmMain::Form_Load() {
                 [&] { PortDialogOpen = false; },
                 [&] {
                     const std::int16_t number = GetPortNumber();
-                    port = OpenValidPort(comPort_, number);
+                    port = OpenValidPort(comPort_, number, *this);
                 },
                 [&] {
                     if (port != 0)
@@ -242,12 +241,8 @@ void frmMain::Form_Load() {
                 [&] { DailyReset = GetRegBoolean(settings::DailyReset, RegistryHive); },
                 [&] { UseTrayIcon = GetRegBoolean(settings::UseTrayIcon, RegistryHive); },
                 [&] { ScrollStatus = GetRegBoolean(settings::ScrollStatus, RegistryHive); },
-                [&] { SensorIDBase = std::int16_t(InterfaceOffset * 3); },
                 [&] {
                     normallyOpen = GetRegBoolean(settings::NormallyOpen, RegistryHive);
-                    engine_.SetDSRdebounce(false);
-                    engine_.SetCTSdebounce(false);
-                    engine_.SetDCDdebounce(false);
                     engine_.SetNormallyOpen(normallyOpen);
                 },
                 [&] {
@@ -261,7 +256,7 @@ void frmMain::Form_Load() {
                 [&] {
                     UpCountSinceStart = 0;
                     DownCountSinceStart = 0;
-                    LastCountDay = std::int32_t(std::floor(Clock::current().now().serial()));
+                    LastCountDay = CountDay(Clock::current().now());
                 },
                 [&] {
                     comPort_.SetDTREnable(true);
@@ -709,7 +704,7 @@ void frmMain::mnuViewReports_Click() {
 }
 
 void frmMain::mnuToolsReset_Click() {
-    ReportingHandler("mnuToolsReset_Click&", MenuClick).run([&] { ResetCounter(); });
+    ReportingHandler("mnuToolsReset_Click&", MenuClick).run([&] { engine_.ResetCounter(); });
 }
 
 void frmMain::mnuToolsMute_Click() {
@@ -749,7 +744,7 @@ void frmMain::mnuSoundPopMute_Click() {
 
 void frmMain::mnuPopReset_Click() {
     ReportingHandler("mnuPopReset_Click&", "processing popup menu click").run([&] {
-        ResetCounter();
+        engine_.ResetCounter();
     });
 }
 
@@ -765,7 +760,7 @@ void frmMain::imgLogToDatabase_Click() {
 
 void frmMain::lblCounter_DblClick() {
     ReportingHandler("lblCounter_DblClick&", "processing mouse double click").run([&] {
-        ResetCounter();
+        engine_.ResetCounter();
     });
 }
 
@@ -785,25 +780,13 @@ void frmMain::fraSoundSelector_MouseDown(Qt::MouseButton button) {
 
 // ---- The engine, the logger and the other windows
 
-void frmMain::ResetCounter() {
-    engine_.ResetCounter();
-}
-
-void frmMain::CheckForClockChange() {
-    logger_.CheckForClockChange();
-}
-
-void frmMain::LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue when) {
-    logger_.LogTrigger(sensorNumber, countUp, when);
-}
-
 void frmMain::ShowClockWarning() {
     frmClockWarning::ShowModeless();
 }
 
 frmInterface& frmMain::portDialog() {
     if (!portDialog_)
-        portDialog_ = new frmInterface(comPort_, this);
+        portDialog_ = new frmInterface(comPort_, *this, this);
     return *portDialog_;
 }
 
@@ -831,7 +814,7 @@ void frmMain::UnloadOptionsWindow() {
 
 void frmMain::ShowManualWindow() {
     if (!manual_) {
-        manual_ = new frmManual(engine_, this);
+        manual_ = new frmManual(engine_, *this, this);
         manual_->setAttribute(Qt::WA_DeleteOnClose);
     }
     manual_->show();

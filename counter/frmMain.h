@@ -2,6 +2,7 @@
 
 #include "counter/core/CounterWindow.h"
 #include "counter/core/DataLogger.h"
+#include "counter/core/MinuteUpkeep.h"
 #include "counter/core/TriggerEngine.h"
 #include "counter/frmMainUi.h"
 #include "foundation/ui/FormLife.h"
@@ -23,9 +24,10 @@ class frmManual;
 class frmOptions;
 
 // The counter's main window: the counts, the status bar with its history, the details panel,
-// the tray icon and menus. It is the counter's CounterWindow while it exists. It owns the
-// trigger engine and the data logger on its port, and the windows it opens: the port dialog,
-// the manual window, the options window and the about box, each made on first use.
+// the tray icon and menus. It owns the trigger engine, the data logger and the minute's upkeep
+// on its port, handing each the view and steps it uses and the engine its logging, and the
+// windows it opens, each made on first use with it as their owner: the port dialog, the
+// manual window, the options window and the about box.
 class frmMain : public QMainWindow, public CounterWindow {
     Q_OBJECT
 public:
@@ -60,10 +62,7 @@ public:
     void ClearHistory() override;
     void UpdateStatus(QString& newStatus, bool showTime) override;
     void UpdateDetails() override;
-    void ResetCounter() override;
-    void CheckForClockChange() override;
     void PlayTriggerWav() override;
-    void LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue when) override;
     void ShowClockWarning() override;
     void SetPortDialogMessage(const QString& text) override;
     void Beep() override;
@@ -108,6 +107,7 @@ public:
     platform::CommControl& comPort() { return comPort_; }
     TriggerEngine& engine() { return engine_; }
     DataLogger& logger() { return logger_; }
+    MinuteUpkeep& upkeep() { return upkeep_; }
     const frmMainUi& ui() const { return ui_; }
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
 
@@ -165,8 +165,9 @@ private:
 
     frmMainUi ui_;
     platform::CommControl comPort_;
-    TriggerEngine engine_{comPort_};
-    DataLogger logger_{comPort_};
+    DataLogger logger_{*this};
+    TriggerEngine engine_;
+    MinuteUpkeep upkeep_;
     QPointer<frmInterface> portDialog_;
     // Has no owner, so it is never kept above the main window.
     QPointer<frmManual> manual_;

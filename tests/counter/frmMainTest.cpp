@@ -575,7 +575,7 @@ TEST_F(MainWindow, TheLoadSetsUpTheWindowAndStartsCounting) {
     EXPECT_TRUE(CountingStarted);
     EXPECT_EQ(intervals, std::vector<int>({1002, 1002, 1002}));
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(SensorIDBase, 3);
+    EXPECT_EQ(SensorIDBase(), 3);
     EXPECT_FALSE(form->IconVisible(CounterWindow::Icon::DSRTrigger));
     const QStringList lines = history();
     ASSERT_EQ(lines.size(), 4);

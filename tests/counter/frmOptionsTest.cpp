@@ -356,8 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                     settings::NormallyOpen, "1",
                     [](OptionsWindow& t, TriggerEngine& engine, frmMain& form) {
                         EXPECT_EQ(t.stored(settings::SelectedEdge), "1");
-                        EXPECT_TRUE(engine.DSRNormallyOpen() && engine.CTSNormallyOpen() &&
-                                    engine.DCDNormallyOpen());
+                        EXPECT_TRUE(engine.NormallyOpen());
                         engine.ManualTrigger(true);
                         EXPECT_EQ(form.CounterCaption(), "1 ") << "the press counts";
                     }},
