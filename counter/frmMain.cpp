@@ -1,6 +1,7 @@
 #include "counter/frmMain.h"
 
 #include "counter/core/CounterSettings.h"
+#include "counter/core/CounterStartup.h"
 #include "counter/core/CounterState.h"
 #include "counter/core/modMain.h"
 #include "counter/frmClockWarning.h"
@@ -47,7 +48,6 @@ namespace brantock::counter {
 
 namespace {
 
-constexpr int LargestInterval = 65535;
 constexpr int ShowNormal = 1;
 const QString ReportsProgram = QStringLiteral("brantockreports");
 const QString ReportsTitle = QStringLiteral("Problems running reports");
@@ -57,14 +57,6 @@ const QString ReportsProblem =
 // The tray record's tip: the text cut or padded with blanks to the fixed field.
 QString TipField(const QString& text) {
     return text.left(TrayIconRecord::TipLength).leftJustified(TrayIconRecord::TipLength, u' ');
-}
-
-int DebounceInterval() {
-    const std::int32_t ms =
-        RoundToInt32(LeadingNumber(GetRegSetting(settings::DebounceTime, RegistryHive)));
-    if (ms < 0 || ms > LargestInterval)
-        throw RuntimeError::of(err::InvalidPropertyValue);
-    return int(ms);
 }
 
 } // namespace
@@ -163,136 +155,49 @@ void frmMain::Show() {
 }
 
 void frmMain::Form_Load() {
-    std::int16_t port = 0;
-    bool normallyOpen = false;
-    const bool ran =
-        ReportingHandler::WithSource("Main form load&", "loading the application")
-            .run({
-                [&] {
-                    setWindowTitle(InstanceTag.isEmpty()
-                                       ? QStringLiteral("Brantock")
-                                       : QStringLiteral("Brantock - ") + TrimBlanks(InstanceTag));
-                },
-                [&] { ui_.setHeight(this, frmMainUi::CompactHeight); },
-                [&] {
-                    if (GetRegCheckBox(settings::StartMinimized, RegistryHive) == 1)
-                        HideForm(true);
-                },
-                [&] { ClearHistory(); },
-                [&] { ComputerNameText = GetLocalComputerName(QString()); },
-                [&] {
-                    QString status = QStringLiteral("Computer name: ") + ComputerNameText;
-                    UpdateStatus(status, true);
-                },
-                [&] { GetSiteNameAndID(); },
-                [&] {
-                    QString status = QStringLiteral("Site name: ") + SiteName;
-                    UpdateStatus(status, true);
-                },
-                [&] { PortDialogOpen = false; },
-                [&] {
-                    const std::int16_t number = GetPortNumber();
-                    port = OpenValidPort(comPort_, number, *this);
-                },
-                [&] {
-                    if (port != 0)
-                        return;
-                    ShowPortDialog();
-                    port = GetPortNumber();
-                },
-                [&] {
-                    if (port != 0 || ManualTriggerMode)
-                        return Flow::Next;
-                    Unload();
-                    return Flow::Leave;
-                },
-                [&] {
-                    if (frmSelectData::ShowUntilUsable(true, this))
-                        return Flow::Next;
-                    Unload();
-                    return Flow::Leave;
-                },
-                [&] { LoadThemeFolders(); },
-                [&] {
-                    engine_.SetSecondTriggerUse(
-                        ToLong(GetRegSetting(settings::SecondTriggerUse, RegistryHive)));
-                },
-                [&] {
-                    engine_.SetThirdTriggerUse(
-                        ToLong(GetRegSetting(settings::ThirdTriggerUse, RegistryHive)));
-                },
-                [&] { SelectedEdge = GetRegBoolean(settings::SelectedEdge, RegistryHive); },
-                [&] {
-                    ui_.mnuViewKeepOnTop->setChecked(
-                        GetRegBoolean(settings::KeepOnTop, RegistryHive));
-                },
-                [&] { SetKeepOnTop(); },
-                [&] {
-                    logger_.SetLogToDatabase(GetRegBoolean(settings::LogToDatabase, RegistryHive));
-                },
-                [&] { engine_.timDSRdebounce().setInterval(DebounceInterval()); },
-                [&] { engine_.timCTSDebounce().setInterval(DebounceInterval()); },
-                [&] { engine_.timDCDDebounce().setInterval(DebounceInterval()); },
-                [&] {
-                    ui_.mnuViewSoundSelector->setChecked(
-                        GetRegBoolean(settings::SoundSelector, RegistryHive));
-                },
-                [&] { SetSoundSelector(); },
-                [&] { DailyReset = GetRegBoolean(settings::DailyReset, RegistryHive); },
-                [&] { UseTrayIcon = GetRegBoolean(settings::UseTrayIcon, RegistryHive); },
-                [&] { ScrollStatus = GetRegBoolean(settings::ScrollStatus, RegistryHive); },
-                [&] {
-                    normallyOpen = GetRegBoolean(settings::NormallyOpen, RegistryHive);
-                    engine_.SetNormallyOpen(normallyOpen);
-                },
-                [&] {
-                    CountingStartTime = Clock::current().now();
-                    LastClockCheck = Clock::current().now();
-                    ui_.lblstarttime->setText(QStringLiteral("I started counting at ") +
-                                              DateFormat::MediumTime(CountingStartTime) +
-                                              QStringLiteral(" on ") +
-                                              DateFormat::ShortDate(CountingStartTime));
-                },
-                [&] {
-                    UpCountSinceStart = 0;
-                    DownCountSinceStart = 0;
-                    LastCountDay = CountDay(Clock::current().now());
-                },
-                [&] {
-                    comPort_.SetDTREnable(true);
-                    comPort_.SetRTSEnable(!comPort_.DTREnable());
-                    engine_.SetLastDSR(comPort_.DSRHolding());
-                    engine_.SetLastCTS(comPort_.CTSHolding());
-                    engine_.SetLastDCD(comPort_.CDHolding());
-                },
-                [&] {
-                    engine_.DSRShow(normallyOpen);
-                    engine_.CTSShow(normallyOpen);
-                    engine_.DCDShow(normallyOpen);
-                },
-                [&] {
-                    TrayIconData.size = 88;
-                    TrayIconData.hasWindow = true;
-                    TrayIconData.id = 1;
-                    TrayIconData.flags = 7;
-                    TrayIconData.callbackMessage = 0x200;
-                    trayIcon_->setIcon(windowIcon());
-                    TrayIconData.tip = TipField(BuildTip(QStringLiteral("No counts yet")));
-                },
-                [&] { engine_.comPort_OnComm(); },
-                [&] {
-                    if (UseTrayIcon)
-                        AddTrayIcon();
-                },
-                [&] { LetEventsRun(); },
-                [&] { CountingStarted = true; },
-                [&] {
-                    QString status = QStringLiteral("Started at");
-                    UpdateStatus(status, true);
-                },
-            });
-    if (!ran)
+    if (!CounterStartup(comPort_, engine_, logger_, *this, *this).Run())
         Unload();
+}
+
+// ---- The window's own start-up steps
+
+void frmMain::ShowTitle(const QString& title) {
+    setWindowTitle(title);
+    ui_.setHeight(this, frmMainUi::CompactHeight);
+}
+
+void frmMain::Minimise() {
+    HideForm(true);
+}
+
+bool frmMain::ChooseDataFile() {
+    return frmSelectData::ShowUntilUsable(true, this);
+}
+
+void frmMain::ApplyKeepOnTop(bool onTop) {
+    ui_.mnuViewKeepOnTop->setChecked(onTop);
+    SetKeepOnTop();
+}
+
+void frmMain::ApplySoundSelector(bool shown) {
+    ui_.mnuViewSoundSelector->setChecked(shown);
+    SetSoundSelector();
+}
+
+void frmMain::ShowStartTime(DateValue at) {
+    ui_.lblstarttime->setText(QStringLiteral("I started counting at ") +
+                              DateFormat::MediumTime(at) + QStringLiteral(" on ") +
+                              DateFormat::ShortDate(at));
+}
+
+void frmMain::PrepareTrayIcon() {
+    TrayIconData.size = 88;
+    TrayIconData.hasWindow = true;
+    TrayIconData.id = 1;
+    TrayIconData.flags = 7;
+    TrayIconData.callbackMessage = 0x200;
+    trayIcon_->setIcon(windowIcon());
+    TrayIconData.tip = TipField(BuildTip(QStringLiteral("No counts yet")));
 }
 
 void frmMain::Unload() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "counter/core/CounterStartup.h"
 #include "counter/core/CounterWindow.h"
 #include "counter/core/DataLogger.h"
 #include "counter/core/MinuteUpkeep.h"
@@ -28,7 +29,7 @@ class frmOptions;
 // on its port, handing each the view and steps it uses and the engine its logging, and the
 // windows it opens, each made on first use with it as their owner: the port dialog, the
 // manual window, the options window and the about box.
-class frmMain : public QMainWindow, public CounterWindow {
+class frmMain : public QMainWindow, public CounterWindow, private CounterStartup::StartupWindow {
     Q_OBJECT
 public:
     // Tray notifications, as the window's callback receives them.
@@ -101,7 +102,7 @@ public:
     bool Muted() const;
 
     // The sound selector (frmMainSounds.cpp).
-    void LoadThemeFolders();
+    void LoadThemeFolders() override;
     void LoadSoundFiles();
 
     platform::CommControl& comPort() { return comPort_; }
@@ -147,6 +148,14 @@ protected:
 
 private:
     void Form_Load();
+    // CounterStartup::StartupWindow
+    void ShowTitle(const QString& title) override;
+    void Minimise() override;
+    bool ChooseDataFile() override;
+    void ApplyKeepOnTop(bool onTop) override;
+    void ApplySoundSelector(bool shown) override;
+    void ShowStartTime(DateValue at) override;
+    void PrepareTrayIcon() override;
     void Form_Resize();
     void Form_Unload();
     // False when the request was cancelled.

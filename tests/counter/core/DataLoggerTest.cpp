@@ -1,4 +1,5 @@
 #include "tests/counter/support/CounterDataFile.h"
+#include "tests/counter/support/LoopBackend.h"
 #include "tests/counter/support/RecordingCounterWindow.h"
 #include "tests/support/MockClock.h"
 #include "tests/support/ScriptedErrors.h"
@@ -22,6 +23,8 @@ using namespace brantock;
 using namespace brantock::counter;
 using namespace brantock::testsupport;
 using brantock::counter::testsupport::CounterDataFile;
+using brantock::counter::testsupport::Loop;
+using brantock::counter::testsupport::LoopBackend;
 using brantock::counter::testsupport::RecordingCounterWindow;
 
 namespace {
@@ -33,30 +36,6 @@ const QDate Today(2026, 3, 10);
 DateValue at(int hours, int minutes, int seconds = 0, int ms = 0, int days = 0) {
     return DateValue::fromDateTime(Today.addDays(days), QTime(hours, minutes, seconds, ms));
 }
-
-// A port whose far end sends back what it is sent, unless told not to.
-struct Loop {
-    bool echo = true;
-    QByteArray received;
-};
-
-class LoopBackend : public platform::SerialBackend {
-public:
-    explicit LoopBackend(std::shared_ptr<Loop> loop) : loop_(std::move(loop)) {}
-    void open(const platform::PortConfig&, std::shared_ptr<platform::ChangeQueue>) override {}
-    void close() override {}
-    void applySettings(const platform::SerialSettings&) override {}
-    void setOutputLines(bool, bool) override {}
-    platform::ModemLines inputLines() override { return {}; }
-    void write(const QByteArray& bytes) override {
-        if (loop_->echo)
-            loop_->received += bytes;
-    }
-    QByteArray readAll() override { return std::exchange(loop_->received, {}); }
-
-private:
-    std::shared_ptr<Loop> loop_;
-};
 
 class Logging : public ::testing::Test {
 protected:
