@@ -1,3 +1,4 @@
+#include "tests/counter/support/MainWindowFixture.h"
 #include "tests/counter/support/SimulatedPorts.h"
 #include "tests/support/DataFiles.h"
 #include "tests/support/MockClock.h"
@@ -69,20 +70,9 @@ DateValue at(int h, int m, int s) {
     return DateValue::fromDateTime(QDate(2026, 3, 2), QTime(h, m, s));
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public counter::testsupport::MainWindowFixture {
 protected:
-    MainWindow() {
-        App::SetPath(programFolder.path());
-        App::SetTitle("Brantock");
-        ResetData();
-        form = std::make_unique<frmMain>();
-    }
-    ~MainWindow() override {
-        form.reset();
-        App::SetPath(QString());
-        App::SetTitle(QString());
-        ResetData();
-    }
+    MainWindow() { form = std::make_unique<frmMain>(); }
     // A start that finds a port and a usable data file.
     void loadWithPort() {
         CommandLineDataPath = files.file("data.hbd");
@@ -132,7 +122,6 @@ protected:
     ScriptedMessages boxes;
     RecordingShell shell;
     MockClock clock{at(9, 5, 7)};
-    ScratchFolder programFolder;
     ScratchFolder files;
     std::unique_ptr<frmMain> form;
 };
