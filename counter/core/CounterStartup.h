@@ -34,7 +34,7 @@ public:
         virtual void ApplyKeepOnTop(bool onTop) = 0;
         virtual void ApplySoundSelector(bool shown) = 0;
         virtual void ShowStartTime(DateValue at) = 0;
-        // The tray record with its first tip, before the icon goes into the tray.
+        // The tray icon's picture and its first tip, before the icon goes into the tray.
         virtual void PrepareTrayIcon() = 0;
     };
 
