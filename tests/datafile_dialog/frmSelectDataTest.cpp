@@ -14,13 +14,16 @@
 #include "foundation/modRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "platform/ui/SessionEnd.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,7 @@ protected:
         App::SetTitle(QString());
         CommandLineDataPath.clear();
         ResetData();
+        platform::SessionEnd::Reset();
     }
     std::unique_ptr<frmSelectData> open(bool showPathBox = true) {
         auto form = std::make_unique<frmSelectData>(showPathBox);
@@ -194,6 +198,30 @@ TEST_F(SelectData, CancelSetsTheFlagButClosingOtherwiseDoesNot) {
     QTest::mouseClick(second->cmdCancel(), Qt::LeftButton);
     EXPECT_TRUE(DataFileCancelled);
     EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(GetRegSetting("DatabasePath", "none", "", true, HKEY_CURRENT_USER), "none");
+}
+
+TEST_F(SelectData, TheStartsLoopEndsAsCancelledWhenTheSessionEndsWhileItAsks) {
+    // No usable data file yet: the loop asks until the user gives one or gives up.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        platform::SessionEnd::Begin();
+    });
+    // Should a dialog wait on a user after all, the test cancels it rather than hang.
+    bool waited = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* open = qobject_cast<frmSelectData*>(QApplication::activeModalWidget())) {
+            waited = true;
+            open->cmdCancel_Click();
+        }
+    });
+    guard.start(3000);
+    EXPECT_FALSE(frmSelectData::ShowUntilUsable(true, nullptr));
+    EXPECT_FALSE(waited) << "the dialog waited on a user";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(DataFileCancelled);
     EXPECT_EQ(GetRegSetting("DatabasePath", "none", "", true, HKEY_CURRENT_USER), "none");
 }
 
