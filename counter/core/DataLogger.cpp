@@ -9,6 +9,7 @@
 #include "foundation/modRegistry.h"
 #include "foundation/ReportingHandler.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataFileDate.h"
 #include "platform/data/Recordset.h"
 #include "platform/serial/CommControl.h"
 #include "runtime/Clock.h"
@@ -23,20 +24,17 @@ namespace brantock::counter {
 namespace {
 
 constexpr int TickInterval = 60000;
-// 1 January 2000 is day 0 of the data file.
-constexpr std::int32_t FirstDay = 36526;
 
 std::int32_t serialDate(DateValue now) {
     return static_cast<std::int32_t>(now.dateOnly().serial());
 }
 
 std::int32_t dayNumber(DateValue when) {
-    return serialDate(when) - FirstDay;
+    return platform::DataFileDate::dayNumber(when.date());
 }
 
-// Whole minutes since midnight, the seconds' fraction dropped.
 std::int32_t minuteOfDay(DateValue when) {
-    return when.time().msecsSinceStartOfDay() / 1000 / 60;
+    return platform::DataFileDate::minuteOfDay(when.time());
 }
 
 std::int32_t dayNumber() {
