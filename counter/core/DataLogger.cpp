@@ -52,14 +52,14 @@ QString number(qint64 value) {
 // The latest period of this instance only: two counters writing into one file keep their
 // rows apart. First-format files cannot tell instances apart.
 QString instanceCondition() {
-    if (DataVersion == 1)
+    if (DataVersion == dataFormat::First)
         return QString();
     return QStringLiteral(" AND Machine=? AND Interface=? AND InterfaceOffset=") +
            number(InterfaceOffset) + QStringLiteral(" AND SiteID = ") + number(SiteID);
 }
 
 QVariantList instanceValues() {
-    if (DataVersion == 1)
+    if (DataVersion == dataFormat::First)
         return {};
     return {ComputerNameText, InterfaceName};
 }
@@ -101,7 +101,7 @@ void DataLogger::LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue w
         if (!LogToDatabase())
             return;
         DataConnection connection = OpenConnection();
-        if (DataVersion != 1) {
+        if (DataVersion != dataFormat::First) {
             CheckSiteLoaded();
             const std::int32_t day = dayNumber(when);
             const std::int32_t minute = minuteOfDay(when);
@@ -192,13 +192,13 @@ void DataLogger::timApp_Timer() {
                 }
             },
             [&] {
-                if (DataVersion != 1)
+                if (DataVersion != dataFormat::First)
                     CheckSiteLoaded();
                 condition = instanceCondition();
             },
             [&] {
                 const QString sql =
-                    DataVersion == 1
+                    DataVersion == dataFormat::First
                         ? QStringLiteral("SELECT AppActivity.ActiveTo FROM AppActivity WHERE "
                                          "AppActivity.ActiveDate= ") +
                               CurrentActivityDate +
@@ -236,11 +236,11 @@ void DataLogger::timApp_Timer() {
 }
 
 QString DataLogger::BuildActivityInsertSQL(const QString& day, const QString& minute) const {
-    if (DataVersion == 1)
+    if (DataVersion == dataFormat::First)
         return QStringLiteral(
                    "INSERT INTO AppActivity (ActiveDate, ActiveFrom, ActiveTo) SELECT ") +
                day + QStringLiteral(" , ") + minute + QStringLiteral(" , ") + minute;
-    if (DataVersion == 2 || DataVersion == 3)
+    if (DataVersion == dataFormat::Full)
         return QStringLiteral("INSERT INTO AppActivity (ActiveDate, ActiveFrom, "
                               "ActiveTo,Machine,Interface,InterfaceOffset,SiteID) SELECT ") +
                day + u',' + minute + u',' + minute + QStringLiteral(",?,?,") +
@@ -249,7 +249,7 @@ QString DataLogger::BuildActivityInsertSQL(const QString& day, const QString& mi
 }
 
 QVariantList DataLogger::ActivityInsertValues() const {
-    if (DataVersion == 2 || DataVersion == 3)
+    if (DataVersion == dataFormat::Full)
         return {ComputerNameText, InterfaceName};
     return {};
 }
