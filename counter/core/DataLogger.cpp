@@ -86,8 +86,7 @@ void DataLogger::SetLogToDatabase(bool value) {
     withTrail("Property Let Log to Database&", [&] {
         LoggingEnabled = value;
         CounterWindow::current().SetIconVisible(CounterWindow::Icon::LogToDatabase, !value);
-        SetRegSetting(settings::LogToDatabase, value ? QStringLiteral("1") : QStringLiteral("0"),
-                      RegistryHive);
+        SetRegBoolean(settings::LogToDatabase, value, RegistryHive);
         showStatus(value ? QStringLiteral("Logging is on") : QStringLiteral("Logging is off"));
     });
 }
