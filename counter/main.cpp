@@ -3,11 +3,13 @@
 #include "counter/frmMain.h"
 #include "foundation/App.h"
 #include "platform/ui/QtServices.h"
+#include "runtime/CNumericLocale.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    brantock::CNumericLocale::keepForProcess();
     // Hidden in the tray is still running: only the main window's unload ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     brantock::platform::QtServices::install();

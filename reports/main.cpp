@@ -4,6 +4,7 @@
 #include "platform/ui/report/QtPrinterDialog.h"
 #include "reports/clsBrantockReports.h"
 #include "reports/frmMain.h"
+#include "runtime/CNumericLocale.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -21,6 +22,7 @@ constexpr int ActivationWaitMs = 60000;
 int main(int argc, char** argv) {
     using namespace brantock;
     QApplication app(argc, argv);
+    CNumericLocale::keepForProcess();
     // The program runs while its window is loaded, however the window goes away.
     QApplication::setQuitOnLastWindowClosed(false);
     platform::QtServices::install();

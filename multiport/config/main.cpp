@@ -3,6 +3,7 @@
 #include "foundation/App.h"
 #include "multiport/core/UnhandledError.h"
 #include "platform/ui/QtServices.h"
+#include "runtime/CNumericLocale.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@
 // has ended it.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    brantock::CNumericLocale::keepForProcess();
     brantock::platform::QtServices::install();
     brantock::App::SetTitle(QStringLiteral("BrantockMultiPortConfig"));
     using brantock::multiport::UnhandledError;

@@ -3,6 +3,7 @@
 #include "foundation/App.h"
 #include "multiport/core/UnhandledError.h"
 #include "platform/ui/QtServices.h"
+#include "runtime/CNumericLocale.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    brantock::CNumericLocale::keepForProcess();
     brantock::platform::QtServices::install();
     brantock::App::SetTitle(QStringLiteral("BrantockMultiPortLoader"));
     using brantock::multiport::UnhandledError;

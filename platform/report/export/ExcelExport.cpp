@@ -2,6 +2,7 @@
 
 #include "platform/report/export/ReportTable.h"
 #include "platform/report/ReportError.h"
+#include "runtime/CNumericLocale.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,7 +10,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -19,6 +23,19 @@ namespace {
 
 constexpr qsizetype MaxCellText = 32767;
 constexpr qsizetype MaxSheetName = 31;
+// Column widths, in the sheet's characters.
+constexpr double MinColumnWidth = 8;
+constexpr double MaxColumnWidth = 60;
+// Paper sizes in twips and the sheet's codes for them.
+constexpr struct {
+    int shortSide;
+    int longSide;
+    std::uint8_t code;
+} Papers[] = {{12240, 15840, 1}, {11906, 16838, 9}, {16838, 23811, 8}, {12240, 20160, 5}};
+constexpr int PaperSlack = 60;
+const QString ChartSheet = QStringLiteral("Chart");
+// A page header holds 255 characters, codes included.
+constexpr qsizetype MaxHeaderText = 120;
 
 RuntimeError failure(const QString& why) {
     return ReportError::make(err::PathFileAccessError,
@@ -96,6 +113,119 @@ private:
     std::map<std::tuple<bool, bool, bool, bool>, lxw_format*> formats_;
 };
 
+// The room a text takes in the sheet's characters: capitals and bold type run wider than
+// the digit the unit is.
+double textWidth(const ReportTable::Cell& cell) {
+    double width = 1;
+    for (QChar c : cell.text)
+        width += c.isUpper() || c == u'%' || c == u'm' || c == u'w' ? 1.3 : 1.0;
+    return cell.style.bold ? width * 1.1 : width;
+}
+
+// A header or footer text as the sheet reads it: "&" starts a code there.
+QByteArray headerText(const QString& text) {
+    QString plain = text.left(MaxHeaderText);
+    plain.replace(u'&', QStringLiteral("&&"));
+    return plain.toUtf8();
+}
+
+// Printed as the report is: its paper and orientation, one page wide and as many long as
+// it takes, its title above and the page numbers below.
+void pageSetup(lxw_worksheet* sheet, const ReportDocument& pages, const QString& caption) {
+    if (!pages.pages.empty()) {
+        const ReportPage& page = pages.pages.front();
+        if (page.width > page.height)
+            worksheet_set_landscape(sheet);
+        else
+            worksheet_set_portrait(sheet);
+        const int shortSide = std::min(page.width, page.height);
+        const int longSide = std::max(page.width, page.height);
+        for (const auto& paper : Papers)
+            if (std::abs(paper.shortSide - shortSide) <= PaperSlack &&
+                std::abs(paper.longSide - longSide) <= PaperSlack)
+                worksheet_set_paper(sheet, paper.code);
+    }
+    worksheet_fit_to_pages(sheet, 1, 0);
+    check(worksheet_set_header(sheet, ("&C" + headerText(caption)).constData()));
+    check(worksheet_set_footer(sheet, "&CPage &P of &N"));
+}
+
+// One sheet: the header's texts, each on a row of its own across the used columns so that no
+// cell beside it cuts it, then the tables a blank row apart; the last table's column titles
+// head every printed page.
+void fillSheet(Workbook& book, const QString& name,
+               const std::vector<std::vector<ReportTable::Cell>>& lines,
+               const std::vector<const std::vector<ReportTable::Row>*>& grids,
+               const ReportDocument& pages, const QString& caption) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), name.toUtf8().constData());
+    if (!sheet)
+        throw failure(QStringLiteral("no worksheet"));
+    const auto put = [&](lxw_row_t row, lxw_col_t column, const ReportTable::Cell& cell) {
+        if (cell.text.isEmpty())
+            return;
+        lxw_format* format = book.format(cell.style);
+        if (const std::optional<double> number = ReportTable::numberOf(cell.text))
+            check(worksheet_write_number(sheet, row, column, *number, format));
+        else
+            check(worksheet_write_string(sheet, row, column, cellText(cell.text).constData(),
+                                         format));
+    };
+
+    // The columns the tables use, each as wide as its widest text; widened together where
+    // a header text needs more than they give.
+    std::vector<double> widths;
+    for (const std::vector<ReportTable::Row>* rows : grids)
+        for (const ReportTable::Row& line : *rows) {
+            if (widths.size() < line.cells.size())
+                widths.resize(line.cells.size(), 0);
+            for (std::size_t i = 0; i < line.cells.size(); ++i)
+                widths[i] = std::max(widths[i], double(line.cells[i].text.size()));
+        }
+    if (widths.empty())
+        widths.push_back(0);
+    for (double& width : widths)
+        width = std::clamp(width + 2, MinColumnWidth, MaxColumnWidth);
+    double header = 0;
+    for (const auto& line : lines)
+        for (const ReportTable::Cell& cell : line)
+            header = std::max(header, textWidth(cell));
+    const double across = std::accumulate(widths.begin(), widths.end(), 0.0);
+    if (header > across)
+        for (double& width : widths)
+            width += (header - across) / double(widths.size());
+    const auto lastColumn = lxw_col_t(widths.size() - 1);
+
+    lxw_row_t row = 0;
+    for (const auto& line : lines)
+        for (const ReportTable::Cell& cell : line) {
+            if (lastColumn > 0)
+                check(worksheet_merge_range(sheet, row, 0, row, lastColumn, "",
+                                            book.format(cell.style)));
+            put(row, 0, cell);
+            ++row;
+        }
+    std::optional<lxw_row_t> titles;
+    for (const std::vector<ReportTable::Row>* rows : grids) {
+        if (rows->empty())
+            continue;
+        if (row > 0)
+            ++row;
+        for (const ReportTable::Row& line : *rows) {
+            if (&line == &rows->front() && line.section != ReportSectionKind::Detail &&
+                line.section != ReportSectionKind::ReportFooter)
+                titles = row;
+            for (std::size_t i = 0; i < line.cells.size(); ++i)
+                put(row, lxw_col_t(i), line.cells[i]);
+            ++row;
+        }
+    }
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        check(worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), widths[i], nullptr));
+    pageSetup(sheet, pages, caption);
+    if (titles)
+        check(worksheet_repeat_rows(sheet, *titles, *titles));
+}
+
 } // namespace
 
 QString ExcelExport::sheetName(const QString& caption) {
@@ -113,6 +243,8 @@ QString ExcelExport::sheetName(const QString& caption) {
 }
 
 QByteArray ExcelExport::render(const ReportDocument& pages) const {
+    // The workbook's XML prints its widths and margins through the C library.
+    const CNumericLocale numbers;
     const ReportTable table = ReportTable::of(pages);
     QTemporaryDir folder;
     if (!folder.isValid())
@@ -123,51 +255,22 @@ QByteArray ExcelExport::render(const ReportDocument& pages) const {
     lxw_doc_properties properties{};
     properties.title = const_cast<char*>(title.constData());
     check(workbook_set_properties(book.get(), &properties));
-    lxw_worksheet* sheet =
-        workbook_add_worksheet(book.get(), sheetName(table.caption).toUtf8().constData());
-    if (!sheet)
-        throw failure(QStringLiteral("no worksheet"));
 
-    const auto put = [&](lxw_row_t row, lxw_col_t column, const ReportTable::Cell& cell) {
-        if (cell.text.isEmpty())
-            return;
-        lxw_format* format = book.format(cell.style);
-        if (const std::optional<double> number = ReportTable::numberOf(cell.text))
-            check(worksheet_write_number(sheet, row, column, *number, format));
-        else
-            check(worksheet_write_string(sheet, row, column, cellText(cell.text).constData(),
-                                         format));
-    };
-
-    lxw_row_t row = 0;
-    for (const auto& line : table.lines) {
-        for (std::size_t i = 0; i < line.size(); ++i)
-            put(row, lxw_col_t(i), line[i]);
-        ++row;
-    }
-    // A blank row between the header, each chart's numbers and the table.
-    std::vector<qsizetype> widths;
-    const auto grid = [&](const std::vector<ReportTable::Row>& rows) {
-        if (rows.empty())
-            return;
-        if (row > 0)
-            ++row;
-        for (const ReportTable::Row& line : rows) {
-            if (widths.size() < line.cells.size())
-                widths.resize(line.cells.size(), 0);
-            for (std::size_t i = 0; i < line.cells.size(); ++i) {
-                put(row, lxw_col_t(i), line.cells[i]);
-                widths[i] = std::max(widths[i], line.cells[i].text.size());
-            }
-            ++row;
-        }
-    };
+    // The report's table on the first sheet and the chart's numbers on a second, so that
+    // each prints with its own column titles on every page; a report without its table
+    // gives the chart's numbers on the first.
+    std::vector<const std::vector<ReportTable::Row>*> charts;
     for (const ReportTable::Grid& chart : table.charts)
-        grid(chart.rows);
-    grid(table.rows);
-    for (std::size_t i = 0; i < widths.size(); ++i)
-        check(worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i),
-                                   double(std::clamp<qsizetype>(widths[i] + 2, 8, 60)), nullptr));
+        charts.push_back(&chart.rows);
+    const QString name = sheetName(table.caption);
+    if (table.rows.empty()) {
+        fillSheet(book, name, table.lines, charts, pages, table.caption);
+    } else {
+        fillSheet(book, name, table.lines, {&table.rows}, pages, table.caption);
+        if (!charts.empty())
+            fillSheet(book, name == ChartSheet ? QStringLiteral("Chart numbers") : ChartSheet,
+                      table.lines, charts, pages, table.caption);
+    }
     return book.close();
 }
 

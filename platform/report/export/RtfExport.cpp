@@ -2,12 +2,16 @@
 
 #include "platform/report/export/ReportTable.h"
 
+#include "platform/report/TwipsFont.h"
+
 #include <QColor>
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace brantock::platform {
@@ -16,6 +20,46 @@ namespace {
 
 // Cells narrower than this would not show a digit.
 constexpr int MinCellWidth = 120;
+// The room on either side of a cell's text (\trgaph), in twips.
+constexpr int CellGap = 60;
+// What a word processor may lay a text out wider than it measures here: a share of the text
+// and a little beside it.
+constexpr double LayoutSlack = 0.04;
+constexpr int LayoutSlackTwips = 30;
+// The smallest size a text is made to fit its cell, in half points, and how far titles and
+// totals are made smaller together before every cell shrinks (as far as the PDF shrinks).
+constexpr int MinHalfPoints = 8;
+constexpr double MinScale = 0.5;
+// A4's width, for a document without pages.
+constexpr int DefaultPaperWidth = 11906;
+
+const QString DefaultFamily = QStringLiteral("Helvetica");
+
+QString familyOf(const ItemStyle& style) {
+    return style.fontFamily.isEmpty() ? DefaultFamily : style.fontFamily;
+}
+
+// The text's width in twips in the font the file names, at a size in half points.
+double textWidth(const ReportTable::Cell& cell, int halfPoints) {
+    const ItemStyle& s = cell.style;
+    const QFont font =
+        TwipsFont::make(familyOf(s), halfPoints / 2.0, s.bold, s.italic, s.underline);
+    return QFontMetricsF(font).horizontalAdvance(cell.text);
+}
+
+int halfPointsOf(const ItemStyle& style) {
+    return int(std::lround(style.fontSize * 2));
+}
+
+// The width a cell needs for a text of this width not to break: the text, its gaps and the
+// slack.
+int widthFor(double textTwips) {
+    return int(std::ceil(textTwips * (1 + LayoutSlack))) + 2 * CellGap + LayoutSlackTwips;
+}
+
+int cellWidthFor(const ReportTable::Cell& cell, int halfPoints) {
+    return cell.text.isEmpty() ? MinCellWidth : widthFor(textWidth(cell, halfPoints));
+}
 
 // The fonts and colours the texts use, as the document's tables number them.
 class Styles {
@@ -27,9 +71,9 @@ public:
     QByteArray tables() const {
         QByteArray out = "{\\fonttbl";
         if (fonts_.empty())
-            out += "{\\f0\\fnil\\fcharset0 Helvetica;}";
+            out += "{\\f0\\fswiss\\fcharset0 " + RtfExport::escaped(DefaultFamily) + ";}";
         for (std::size_t i = 0; i < fonts_.size(); ++i)
-            out += "{\\f" + QByteArray::number(qsizetype(i)) + "\\fnil\\fcharset0 " +
+            out += "{\\f" + QByteArray::number(qsizetype(i)) + "\\fswiss\\fcharset0 " +
                    RtfExport::escaped(fonts_[i]) + ";}";
         out += "}\n{\\colortbl;";
         for (QRgb rgb : colors_)
@@ -55,9 +99,8 @@ private:
 // A text in its style, as one group.
 QByteArray run(Styles& styles, const ReportTable::Cell& cell) {
     const ItemStyle& s = cell.style;
-    const QString family = s.fontFamily.isEmpty() ? QStringLiteral("Helvetica") : s.fontFamily;
-    QByteArray out = "{\\f" + QByteArray::number(styles.font(family)) + "\\fs" +
-                     QByteArray::number(std::lround(s.fontSize * 2));
+    QByteArray out = "{\\f" + QByteArray::number(styles.font(familyOf(s))) + "\\fs" +
+                     QByteArray::number(halfPointsOf(s));
     if (s.bold)
         out += "\\b";
     if (s.italic)
@@ -103,20 +146,95 @@ QByteArray RtfExport::escaped(const QString& text) {
 
 namespace {
 
-// A table, a row of cells at a time; its column titles head it again on every page.
-QByteArray gridRtf(Styles& styles, int margin, const std::vector<ReportTable::Column>& columns,
+// The cells' widths: each at least as wide as its widest text needs and as wide as the page
+// has it, within the room up to the right margin. Where the texts need more than that room,
+// the data rows keep what they need and the titles and totals are set smaller, all by one
+// scale, as far as the PDF would make them; where even that is too wide, every cell shrinks
+// in proportion and its texts are set as large as they then fit.
+std::vector<int> cellWidths(const std::vector<ReportTable::Column>& columns,
+                            const std::vector<ReportTable::Row>& rows, int room) {
+    const std::size_t count = columns.size();
+    std::vector<int> dataNeeds(count, MinCellWidth);
+    std::vector<double> otherTexts(count, 0); // the widest title or total, in twips
+    for (std::size_t i = 0; i < count; ++i)
+        for (const ReportTable::Row& row : rows) {
+            if (i >= row.cells.size() || row.cells[i].text.isEmpty())
+                continue;
+            const ReportTable::Cell& cell = row.cells[i];
+            if (row.section == ReportSectionKind::Detail)
+                dataNeeds[i] = std::max(dataNeeds[i], cellWidthFor(cell, halfPointsOf(cell.style)));
+            else
+                otherTexts[i] = std::max(otherTexts[i], textWidth(cell, halfPointsOf(cell.style)));
+        }
+    const auto widthsAt = [&](double scale) {
+        std::vector<int> widths(count);
+        for (std::size_t i = 0; i < count; ++i)
+            widths[i] = std::max(dataNeeds[i], otherTexts[i] > 0 ? widthFor(otherTexts[i] * scale)
+                                                                 : MinCellWidth);
+        return widths;
+    };
+    const auto total = [](const std::vector<int>& list) {
+        return std::accumulate(list.begin(), list.end(), 0LL);
+    };
+
+    const std::vector<int> needs = widthsAt(1);
+    std::vector<int> widths(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ReportTable::Column& column = columns[i];
+        const int end = i + 1 < count ? columns[i + 1].left : column.left + column.width;
+        widths[i] = std::max(end - column.left, needs[i]);
+    }
+    if (total(widths) <= room)
+        return widths;
+    // Only what the page gave beyond the texts' needs goes.
+    const long long needed = total(needs);
+    if (needed <= room) {
+        const double share = double(total(widths) - room) / double(total(widths) - needed);
+        for (std::size_t i = 0; i < count; ++i)
+            widths[i] -= int(std::ceil((widths[i] - needs[i]) * share));
+        return widths;
+    }
+    if (total(widthsAt(MinScale)) <= room) {
+        double fits = MinScale;
+        double wide = 1;
+        for (int step = 0; step < 20; ++step) {
+            const double middle = (fits + wide) / 2;
+            (total(widthsAt(middle)) <= room ? fits : wide) = middle;
+        }
+        return widthsAt(fits);
+    }
+    widths = widthsAt(MinScale);
+    const double scale = double(room) / double(total(widths));
+    for (int& width : widths)
+        width = std::max(MinCellWidth, int(width * scale));
+    return widths;
+}
+
+// The cell's text at the largest size, up to its own, that does not break in the width.
+ReportTable::Cell fitted(ReportTable::Cell cell, int width) {
+    int halfPoints = halfPointsOf(cell.style);
+    while (halfPoints > MinHalfPoints && cellWidthFor(cell, halfPoints) > width)
+        --halfPoints;
+    cell.style.fontSize = halfPoints / 2.0;
+    return cell;
+}
+
+// A table, a row of cells at a time; its column titles head it again on every page. `room`
+// is the width from the page's left margin to its right one.
+QByteArray gridRtf(Styles& styles, int margin, int room,
+                   const std::vector<ReportTable::Column>& columns,
                    const std::vector<ReportTable::Row>& rows) {
     QByteArray body;
     QByteArray rowDefinition;
+    std::vector<int> widths;
     if (!columns.empty()) {
-        const int left = columns.front().left;
-        rowDefinition = "\\trgaph60\\trleft" + QByteArray::number(left - margin);
-        int edge = 0;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const ReportTable::Column& column = columns[i];
-            const int end =
-                i + 1 < columns.size() ? columns[i + 1].left : column.left + column.width;
-            edge = std::max(edge + MinCellWidth, end - margin);
+        const int left = columns.front().left - margin;
+        widths = cellWidths(columns, rows, std::max(MinCellWidth, room - std::max(0, left)));
+        rowDefinition =
+            "\\trgaph" + QByteArray::number(CellGap) + "\\trleft" + QByteArray::number(left);
+        int edge = left;
+        for (int width : widths) {
+            edge += width;
             rowDefinition += "\\cellx" + QByteArray::number(edge);
         }
     }
@@ -126,10 +244,11 @@ QByteArray gridRtf(Styles& styles, int margin, const std::vector<ReportTable::Co
         if (row.section == ReportSectionKind::PageHeader)
             body += "\\trhdr";
         body += rowDefinition + '\n';
-        for (const ReportTable::Cell& cell : row.cells) {
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            const ReportTable::Cell& cell = row.cells[i];
             body += "\\pard\\plain\\intbl" + alignment(cell.style) + ' ';
             if (!cell.text.isEmpty())
-                body += run(styles, cell);
+                body += run(styles, i < widths.size() ? fitted(cell, widths[i]) : cell);
             body += "\\cell\n";
         }
         body += "\\row\n";
@@ -156,6 +275,8 @@ QByteArray RtfExport::render(const ReportDocument& pages) const {
             margin = std::min(margin, column.left);
     if (margin == INT_MAX)
         margin = 1440;
+    const int paperWidth = pages.pages.empty() ? DefaultPaperWidth : pages.pages.front().width;
+    const int room = paperWidth - 2 * margin;
 
     QByteArray body;
     for (const auto& line : table.lines) {
@@ -179,7 +300,7 @@ QByteArray RtfExport::render(const ReportDocument& pages) const {
         if (any)
             body += "\\pard\\plain\\par\n";
         any = true;
-        body += gridRtf(styles, margin, columns, rows);
+        body += gridRtf(styles, margin, room, columns, rows);
     };
     for (const ReportTable::Grid& chart : table.charts)
         grid(chart.columns, chart.rows);

@@ -161,8 +161,8 @@ TEST_F(EveryKind, AReportWithoutItsTableSectionsExportsItsHeaderAndItsChartsNumb
     const auto cells =
         ExportReader::sheetCells(write(ExportFilters::ExcelClassId, "r.xlsx", report.Pages()));
     EXPECT_EQ(cells.size(), 3u + 3u + 4u * TableReport::Rows);
-    ASSERT_TRUE(cells.count("C5"));
-    EXPECT_EQ(cells.at("C5").number, TableReport::tuesday(0)) << "a number cell";
+    ASSERT_TRUE(cells.count("C6")); // after the header's three texts, a row each
+    EXPECT_EQ(cells.at("C6").number, TableReport::tuesday(0)) << "a number cell";
     const QStringList pdf =
         ExportReader::pdfPages(write(ExportFilters::PdfClassId, "r.pdf", report.Pages()));
     ASSERT_EQ(pdf.size(), 1);

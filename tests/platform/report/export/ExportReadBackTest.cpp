@@ -1,5 +1,6 @@
 #include "tests/platform/report/export/ExportReader.h"
 #include "tests/platform/report/TableReport.h"
+#include "tests/support/CommaDecimalLocale.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/report/export/ExportFilters.h"
@@ -7,6 +8,7 @@
 #include <QColor>
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -120,50 +122,69 @@ TEST_F(ReadBack, ThePdfHoldsEveryPagesTextsTheTitleAndTheChart) {
 TEST_F(ReadBack, TheSpreadsheetHoldsTheNumbersAsNumbersAndTheTextsAsText) {
     const QString path = exported(ExportFilters::ExcelClassId, QStringLiteral("report.xlsx"));
     EXPECT_TRUE(bytesOf(path).startsWith("PK\x03\x04"));
-    const auto cells = ExportReader::sheetCells(path);
-    const auto text = [&](const QString& ref) {
-        const auto at = cells.find(ref);
-        return at == cells.end() || at->second.number ? QStringLiteral("<none>") : at->second.text;
-    };
-    const auto value = [&](const QString& ref) {
-        const auto at = cells.find(ref);
-        return at == cells.end() ? std::nullopt : at->second.number;
+    // The report's table on the first sheet, the chart's numbers on the second; each under
+    // the header's texts, every one on a row of its own so that no cell beside it cuts it.
+    const auto table = ExportReader::sheetCells(path, 1);
+    const auto chart = ExportReader::sheetCells(path, 2);
+    for (const auto* cells : {&table, &chart}) {
+        const auto text = [&](const QString& ref) {
+            const auto at = cells->find(ref);
+            return at == cells->end() || at->second.number ? QStringLiteral("<none>")
+                                                           : at->second.text;
+        };
+        EXPECT_EQ(text("A1"), TableReport::Title);
+        EXPECT_EQ(text("A2"), TableReport::Range);
+        EXPECT_EQ(text("A3"), TableReport::Count);
+        EXPECT_EQ(cells->count("B2"), 0u);
+        EXPECT_EQ(cells->count("A4"), 0u) << "a blank row between the header and the numbers";
+    }
+    const auto reader = [](const std::map<QString, ExportReader::SheetCell>& cells) {
+        return std::pair{[&cells](const QString& ref) {
+                             const auto at = cells.find(ref);
+                             return at == cells.end() || at->second.number
+                                        ? QStringLiteral("<none>")
+                                        : at->second.text;
+                         },
+                         [&cells](const QString& ref) {
+                             const auto at = cells.find(ref);
+                             return at == cells.end() ? std::nullopt : at->second.number;
+                         }};
     };
 
-    EXPECT_EQ(text("A1"), TableReport::Title);
-    EXPECT_EQ(text("A2"), TableReport::Range);
-    EXPECT_EQ(text("B2"), TableReport::Count);
-    EXPECT_EQ(cells.count("A3"), 0u) << "a blank row between the header and the chart's numbers";
-    EXPECT_EQ(cells.count("A4"), 0u);
-    EXPECT_EQ(text("B4"), "Monday");
-    EXPECT_EQ(text("C4"), "Tuesday");
-    EXPECT_EQ(text("D4"), "Share");
-    for (int row = 0; row < TableReport::Rows; ++row) {
-        const QString line = QString::number(row + 5);
-        EXPECT_EQ(text("A" + line), TableReport::place(row));
-        EXPECT_EQ(value("B" + line), TableReport::monday(row)) << row;
-        EXPECT_EQ(value("D" + line), TableReport::share(row)) << row;
+    {
+        const auto [text, value] = reader(chart);
+        EXPECT_EQ(chart.count("A5"), 0u);
+        EXPECT_EQ(text("B5"), "Monday");
+        EXPECT_EQ(text("C5"), "Tuesday");
+        EXPECT_EQ(text("D5"), "Share");
+        for (int row = 0; row < TableReport::Rows; ++row) {
+            const QString line = QString::number(row + 6);
+            EXPECT_EQ(text("A" + line), TableReport::place(row));
+            EXPECT_EQ(value("B" + line), TableReport::monday(row)) << row;
+            EXPECT_EQ(value("D" + line), TableReport::share(row)) << row;
+        }
+        EXPECT_EQ(chart.size(), 3u + 3u + 4u * TableReport::Rows);
     }
-    const int table = 4 + ChartRows + 1; // after a blank row
-    EXPECT_EQ(cells.count("A" + QString::number(table - 1)), 0u);
-    EXPECT_EQ(text("A" + QString::number(table)), "Place");
-    EXPECT_EQ(text("B" + QString::number(table)), "Mon");
-    EXPECT_EQ(text("C" + QString::number(table)), "Tue");
-    EXPECT_EQ(text("D" + QString::number(table)), "Share");
+
+    const auto [text, value] = reader(table);
+    EXPECT_EQ(text("A5"), "Place");
+    EXPECT_EQ(text("B5"), "Mon");
+    EXPECT_EQ(text("C5"), "Tue");
+    EXPECT_EQ(text("D5"), "Share");
     for (int row = 0; row < TableReport::Rows; ++row) {
-        const QString line = QString::number(table + 1 + row);
+        const QString line = QString::number(6 + row);
         EXPECT_EQ(text("A" + line), TableReport::place(row));
         EXPECT_EQ(value("B" + line), TableReport::monday(row)) << row;
         EXPECT_EQ(value("C" + line), TableReport::tuesday(row)) << row;
         EXPECT_EQ(value("D" + line), TableReport::share(row)) << row;
     }
-    const int last = table + 1 + TableReport::Rows;
+    const int last = 6 + TableReport::Rows;
     EXPECT_EQ(text("A" + QString::number(last)), "Totals");
     EXPECT_EQ(value("B" + QString::number(last)), TableReport::mondayTotal());
     EXPECT_EQ(value("C" + QString::number(last)), TableReport::tuesdayTotal());
     EXPECT_EQ(value("D" + QString::number(last)), TableReport::shareTotal());
     // Nothing of the page footers, nothing after the totals.
-    for (const auto& [ref, cell] : cells) {
+    for (const auto& [ref, cell] : table) {
         EXPECT_NE(cell.text, "Page") << ref.toStdString();
         EXPECT_LE(ref.mid(1).toInt(), last) << ref.toStdString();
     }
@@ -171,6 +192,131 @@ TEST_F(ReadBack, TheSpreadsheetHoldsTheNumbersAsNumbersAndTheTextsAsText) {
     const QString workbook = QString::fromUtf8(ExportReader::run(
         QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/workbook.xml")}));
     EXPECT_TRUE(workbook.contains(QStringLiteral("name=\"Brantock - Table Report\"")));
+    EXPECT_TRUE(workbook.contains(QStringLiteral("name=\"Chart\"")));
+}
+
+// The elements of an XML part by name, each with its attributes and text.
+struct Element {
+    QXmlStreamAttributes attributes;
+    QString text;
+};
+std::multimap<QString, Element> elementsOf(const QByteArray& xml) {
+    std::multimap<QString, Element> elements;
+    QXmlStreamReader reader(xml);
+    std::vector<std::multimap<QString, Element>::iterator> open;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            open.push_back(
+                elements.emplace(reader.name().toString(), Element{reader.attributes(), {}}));
+        else if (reader.isEndElement())
+            open.pop_back();
+        else if (reader.isCharacters() && !open.empty())
+            open.back()->second.text += reader.text();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return elements;
+}
+
+TEST_F(ReadBack, EachSheetPrintsOnePageWideWithItsTitleAndPageNumbersAndColumnTitles) {
+    const ReportDocument& ran = TableReport::ran().Pages();
+    const struct {
+        const char* orientation;
+        bool turned;
+    } cases[] = {{"portrait", false}, {"landscape", true}};
+    for (const auto& c : cases) {
+        ReportDocument pages = ran;
+        if (c.turned)
+            for (ReportPage& page : pages.pages)
+                std::swap(page.width, page.height);
+        const std::unique_ptr<ExportFilter> filter =
+            ExportFilters::create(ExportFilters::ExcelClassId);
+        filter->SetFileName(folder.file(QStringLiteral("report.xlsx")));
+        filter->Export(pages);
+        const auto parts = ExportReader::sheetParts(folder.file(QStringLiteral("report.xlsx")));
+        const auto book = elementsOf(parts.at(QStringLiteral("xl/workbook.xml")));
+        QStringList printTitles;
+        for (auto [at, end] = book.equal_range(QStringLiteral("definedName")); at != end; ++at)
+            if (at->second.attributes.value(QStringLiteral("name")) == u"_xlnm.Print_Titles")
+                printTitles << at->second.text;
+        printTitles.sort();
+        // Each sheet's column titles, after the header's three rows and a blank one, head
+        // every page.
+        EXPECT_EQ(printTitles, (QStringList{"'Brantock - Table Report'!$5:$5", "Chart!$5:$5"}))
+            << c.orientation;
+
+        for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}) {
+            const auto sheet = elementsOf(parts.at(QString::fromLatin1(part)));
+            const std::string what = std::string(c.orientation) + ", " + part;
+            // The header's texts run across the four columns.
+            QStringList merged;
+            for (auto [at, end] = sheet.equal_range(QStringLiteral("mergeCell")); at != end; ++at)
+                merged << at->second.attributes.value(QStringLiteral("ref")).toString();
+            merged.sort();
+            EXPECT_EQ(merged, (QStringList{"A1:D1", "A2:D2", "A3:D3"})) << what;
+
+            ASSERT_EQ(sheet.count(QStringLiteral("pageSetup")), 1u) << what;
+            const QXmlStreamAttributes setup =
+                sheet.find(QStringLiteral("pageSetup"))->second.attributes;
+            EXPECT_EQ(setup.value(QStringLiteral("orientation")),
+                      QString::fromLatin1(c.orientation))
+                << what;
+            EXPECT_EQ(setup.value(QStringLiteral("paperSize")), u"9") << what << ": A4";
+            // One page wide is the sheet's default, which the file may leave out.
+            EXPECT_TRUE(setup.value(QStringLiteral("fitToWidth")).isEmpty() ||
+                        setup.value(QStringLiteral("fitToWidth")) == u"1")
+                << what;
+            EXPECT_EQ(setup.value(QStringLiteral("fitToHeight")), u"0")
+                << what << ": as many pages long as it takes";
+            ASSERT_EQ(sheet.count(QStringLiteral("pageSetUpPr")), 1u) << what;
+            EXPECT_EQ(sheet.find(QStringLiteral("pageSetUpPr"))
+                          ->second.attributes.value(QStringLiteral("fitToPage")),
+                      u"1")
+                << what;
+            ASSERT_EQ(sheet.count(QStringLiteral("oddHeader")), 1u) << what;
+            EXPECT_EQ(sheet.find(QStringLiteral("oddHeader"))->second.text,
+                      QStringLiteral("&CBrantock - Table Report"))
+                << what;
+            ASSERT_EQ(sheet.count(QStringLiteral("oddFooter")), 1u) << what;
+            EXPECT_EQ(sheet.find(QStringLiteral("oddFooter"))->second.text,
+                      QStringLiteral("&CPage &P of &N"))
+                << what;
+        }
+    }
+}
+
+// Under a German locale the C library prints "0,7"; the sheet's XML takes only "0.7".
+TEST_F(ReadBack, EveryNumberInTheSpreadsheetsXmlHasAPointUnderACommaLocale) {
+    CommaDecimalLocale comma;
+    if (!comma.available())
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    const QString path = exported(ExportFilters::ExcelClassId, QStringLiteral("report.xlsx"));
+    static const QRegularExpression numberLike(QStringLiteral("^[-+]?[0-9][0-9.,]*$"));
+    const auto isNumber = [](const QString& text) {
+        bool ok = false;
+        text.toDouble(&ok); // the "C" locale's syntax, whatever the process's
+        return ok;
+    };
+    int numbers = 0;
+    int fractions = 0;
+    for (const auto& [name, xml] : ExportReader::sheetParts(path))
+        for (const auto& [element, content] : elementsOf(xml)) {
+            const auto check = [&](const QString& what, const QString& text) {
+                if (!numberLike.match(text).hasMatch())
+                    return;
+                ++numbers;
+                fractions += text.contains(u'.') ? 1 : 0;
+                EXPECT_TRUE(isNumber(text)) << name.toStdString() << ": " << what.toStdString()
+                                            << "=\"" << text.toStdString() << '"';
+            };
+            for (const QXmlStreamAttribute& attribute : content.attributes)
+                check(element + u'@' + attribute.name().toString(), attribute.value().toString());
+            if (element == u"v")
+                check(element, content.text);
+        }
+    EXPECT_GT(numbers, 100);
+    // The column widths, the margins and the shares at least.
+    EXPECT_GT(fractions, 20);
 }
 
 TEST_F(ReadBack, TheRichTextHoldsTheHeaderLinesAndTheTableCellByCell) {
