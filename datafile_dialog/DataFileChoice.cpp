@@ -6,6 +6,7 @@
 #include "foundation/ReportingHandler.h"
 #include "platform/data/DataFileReplacer.h"
 #include "platform/dialogs/MessageBoxService.h"
+#include "platform/os/NonUtf8Name.h"
 
 namespace brantock {
 
@@ -15,6 +16,19 @@ QString DataFileChoice::TemplatePath() {
 
 bool DataFileChoice::IsUsablePath(const QString& path) {
     return path.startsWith(u'/') && DoesFileExist(path, 0);
+}
+
+bool DataFileChoice::WarnOfNameThatIsNotText(const QString& path) {
+    const QString part = platform::NonUtf8Name::in(path);
+    if (part.isEmpty())
+        return false;
+    Message(QStringLiteral("The name of ") + part +
+                QStringLiteral(" is not UTF-8 text (\uFFFD stands for the bytes that are not). "
+                               "Brantock keeps the location of its data file as text, so it "
+                               "cannot open or store this file. Please rename it, then choose "
+                               "it again."),
+            platform::style::Exclamation, QString());
+    return true;
 }
 
 bool DataFileChoice::Apply(const QString& path, const char* trail) {

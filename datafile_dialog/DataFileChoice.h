@@ -20,6 +20,12 @@ public:
     // form: a "//" path is an absolute path like any other.
     static bool IsUsablePath(const QString& path);
 
+    // Tells the user, in a message box, when the path reads as a file or folder whose name
+    // on disk is not UTF-8: the programs keep the path as text (the stored setting, the
+    // reports program's command line), so they can neither open nor store such a name. True
+    // when it told.
+    static bool WarnOfNameThatIsNotText(const QString& path);
+
     // Validates the file and stores it as the data file; an invalid one is refused with a
     // warning. True when stored. Errors go to the error handler under trail.
     static bool Apply(const QString& path, const char* trail);

@@ -46,9 +46,12 @@ void frmSelectData::Form_Load() {
 
 void frmSelectData::brsDataPath_Change() {
     ReportingHandler::WithSource("brsDataPath_Change&").run([&] {
-        const bool usable = DataFileChoice::IsUsablePath(ui_.brsDataPath->Path());
+        const QString path = ui_.brsDataPath->Path();
+        const bool usable = DataFileChoice::IsUsablePath(path);
         ui_.cmdApply->setEnabled(usable);
         ui_.cmdOK->setEnabled(usable);
+        if (!usable)
+            DataFileChoice::WarnOfNameThatIsNotText(path);
     });
 }
 

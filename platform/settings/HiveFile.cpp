@@ -99,17 +99,15 @@ bool parseHexBytes(std::string_view s, std::vector<std::uint8_t>& out) {
     return !expectByte || out.empty();
 }
 
-// The file's lines without their line ends, after a byte order mark.
+// The file's lines without their "\n", after a byte order mark. A carriage return stays with
+// its line: readers trim it, and a line kept unread is written back with every byte it had.
 std::vector<std::string_view> splitLines(std::string_view text) {
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
+        lines.push_back(text.substr(0, nl));
         if (nl == std::string_view::npos)
             break;
         text.remove_prefix(nl + 1);

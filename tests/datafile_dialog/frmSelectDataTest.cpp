@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace brantock;
@@ -305,6 +307,61 @@ TEST_F(SelectData, ReportsProgramChoosesThroughTheBrowseButton) {
     EXPECT_TRUE(form->cmdOK()->isEnabled());
     EXPECT_EQ(fileDialog.requests().back().filterIndex, 2);
     EXPECT_EQ(fileDialog.requests().back().title, "Brantock data file");
+}
+
+TEST_F(SelectData, AFileWhoseNameIsNotUtf8IsRefusedWithAMessageSayingWhy) {
+    // A real data file whose name holds the byte 0xff; Qt hands its name over as text, with
+    // U+FFFD in place of that byte, wherever it comes from.
+    const std::string bytes = QFile::encodeName(files.path()).toStdString() + "/d\xffta.hbd";
+    ASSERT_TRUE(std::filesystem::copy_file(DataFiles::templatePath().toStdString(), bytes));
+    const QString seen = QString::fromUtf8(bytes.c_str());
+    const QString expected = "The name of " + seen +
+                             " is not UTF-8 text (\uFFFD stands for the bytes that are not). "
+                             "Brantock keeps the location of its data file as text, so it "
+                             "cannot open or store this file. Please rename it, then choose it "
+                             "again.";
+    const struct {
+        const char* source;
+        std::function<std::unique_ptr<frmSelectData>()> show;
+    } cases[] = {
+        {"command line",
+         [&] {
+             CommandLineDataPath = seen;
+             return open();
+         }},
+        {"stored setting",
+         [&] {
+             registry.writeHive(HKEY_CURRENT_USER,
+                                "Windows Registry Editor Version 5.00\n\n"
+                                "[HKEY_CURRENT_USER\\Software\\Halvern\\Brantock]\n"
+                                "\"DatabasePath\"=hex(1):" +
+                                    QByteArray::fromStdString(bytes).toHex(',') + "\n");
+             return open();
+         }},
+        {"browse button",
+         [&] {
+             auto form = open(false);
+             fileDialog.choose(seen);
+             QTest::mouseClick(form->brsDataPath()->cmdBrowse(), Qt::LeftButton);
+             return form;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        CommandLineDataPath.clear();
+        ResetData();
+        registry.writeHive(HKEY_CURRENT_USER, "");
+        const std::size_t before = boxes.shown().size();
+        auto form = c.show();
+        EXPECT_EQ(form->brsDataPath()->Path(), seen);
+        ASSERT_EQ(boxes.shown().size(), before + 1);
+        EXPECT_EQ(boxes.last().prompt, expected);
+        EXPECT_EQ(boxes.last().style, 48);
+        EXPECT_FALSE(form->cmdOK()->isEnabled());
+        EXPECT_FALSE(form->cmdApply()->isEnabled());
+        EXPECT_FALSE(CheckData(seen));
+    }
+    EXPECT_EQ(GetRegSetting("DatabasePath", "none", "", true, HKEY_CURRENT_USER), "none");
 }
 
 TEST_F(SelectData, EveryTextFitsItsBoxInTheFontItIsDrawnIn) {

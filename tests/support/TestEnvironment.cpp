@@ -1,8 +1,11 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace brantock::testsupport {
 
@@ -38,5 +41,12 @@ QString TestEnvironment::root() {
 
 ScratchFolder::ScratchFolder()
     : dir_(QDir::tempPath() + QStringLiteral("/brantock-scratch-XXXXXX")) {}
+
+ScratchFolder::~ScratchFolder() {
+    // By the bytes of the names: Qt cannot remove a file whose name is not UTF-8, as it reads
+    // the name with U+FFFD in it and so names no file.
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(dir_.path()).toStdString(), ignored);
+}
 
 } // namespace brantock::testsupport

@@ -21,6 +21,9 @@ public:
 class ScratchFolder {
 public:
     ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     QString path() const { return dir_.path(); }
     std::string stdPath() const { return dir_.path().toStdString(); }
     QString file(const QString& name) const { return dir_.filePath(name); }

@@ -534,6 +534,58 @@ TEST_F(StoredHive, WhatAnotherWriterChangedIsReadAndKeptByTheNextWrite) {
     }
 }
 
+TEST(HiveFileRegistry, DamagedLinesSurviveARewriteByteForByte) {
+    using namespace std::string_literals;
+    // Each is a line's bytes up to its "\n": carriage returns at either end, alone inside,
+    // doubled before the line feed, bytes that are not UTF-8, a zero, a broken hex list.
+    const std::string damaged[] = {
+        "trailing carriage return\r"s,
+        "two of them\r\r"s,
+        "lone\rcarriage return inside"s,
+        "\rleading carriage return"s,
+        "\"Bad\"=dword:xyz\r"s,
+        "\"Torn\"=\"C:\\\\da\r"s,
+        "not UTF-8 \xff\xfe \xc3 \xc0\xaf\r"s,
+        "\x01\x02 a zero \0 and junk"s,
+        "\"Cut\"=hex:01,02,\\\r"s,
+        "0g,zz\r"s,
+        "[not a header\r"s,
+        "\r\r\r x"s,
+    };
+    const std::size_t count = std::size(damaged);
+    // Every line takes its turn as the last one, which has no line feed.
+    for (std::size_t last = 0; last < count; ++last) {
+        SCOPED_TRACE(last);
+        std::string file = "Windows Registry Editor Version 5.00\r\n\r\n"
+                           "[HKEY_CURRENT_USER\\Software\\Halvern\\Brantock]\r\n"
+                           "\"Good\"=\"1\"\r\n";
+        for (std::size_t i = 1; i <= count; ++i) {
+            file += damaged[(last + i) % count];
+            if (i < count)
+                file += '\n';
+        }
+        TemporaryRegistry temp;
+        temp.writeHive(HKEY_CURRENT_USER, QByteArray::fromStdString(file));
+        RegistryApi& r = temp.registry();
+        HKEY key = 0;
+        ASSERT_EQ(r.RegOpenKeyEx(HKEY_CURRENT_USER, Product, KEY_WRITE_ACCESS, &key),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(setText(r, key, "Added", "2"), ERROR_SUCCESS);
+        r.RegCloseKey(key);
+
+        QFile hive(QString::fromStdString(temp.paths().user));
+        ASSERT_TRUE(hive.open(QIODevice::ReadOnly));
+        const std::string rewritten = hive.readAll().toStdString();
+        for (const std::string& line : damaged) {
+            const std::size_t at = rewritten.find('\n' + line + '\n');
+            EXPECT_NE(at, std::string::npos) << testing::PrintToString(line);
+            EXPECT_EQ(rewritten.find('\n' + line + '\n', at + 1), std::string::npos);
+        }
+        EXPECT_EQ(queryText(r, HKEY_CURRENT_USER, Product, "Good"), "1");
+        EXPECT_EQ(queryText(r, HKEY_CURRENT_USER, Product, "Added"), "2");
+    }
+}
+
 TEST_F(StoredHive, WriterRemovesTheTemporaryFilesOfDeadWriters) {
     // What a writer killed between making its copy and renaming it leaves behind.
     const QStringList leftovers = {"user.reg.tmp-a8Fk2Q", "user.reg.tmp-000000"};
