@@ -54,11 +54,6 @@ const QString ReportsTitle = QStringLiteral("Problems running reports");
 const QString ReportsProblem =
     QStringLiteral("Sorry, I am having problems running the reports application");
 
-// The tray record's tip: the text cut or padded with blanks to the fixed field.
-QString TipField(const QString& text) {
-    return text.left(TrayIconRecord::TipLength).leftJustified(TrayIconRecord::TipLength, u' ');
-}
-
 int DebounceInterval() {
     const std::int32_t ms =
         RoundToInt32(LeadingNumber(GetRegSetting(settings::DebounceTime, RegistryHive)));
@@ -118,13 +113,10 @@ void frmMain::connectControls() {
         });
     connectSoundSelector();
     connect(ui_.timTrayStabalise, &QTimer::timeout, this, &frmMain::timTrayStabalise_Timer);
-    connect(trayIcon_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick)
-                    Form_MouseMove(TrayDoubleClick);
-                else if (reason == QSystemTrayIcon::Context)
-                    Form_MouseMove(TrayRightButtonUp);
-            });
+    // The icon tells its notification inside its own mouse event; handled there, an unload
+    // would take the icon away under that event. Queued, it is handled once the event is over.
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, &frmMain::Form_MouseMove,
+            Qt::QueuedConnection);
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding_ = true; });
     for (QObject* watched :
          std::initializer_list<QObject*>{ui_.lblCounter, ui_.fraSoundSelector, ui_.imgMute,
@@ -276,13 +268,8 @@ void frmMain::Form_Load() {
                     engine_.DCDShow(normallyOpen);
                 },
                 [&] {
-                    TrayIconData.size = 88;
-                    TrayIconData.hasWindow = true;
-                    TrayIconData.id = 1;
-                    TrayIconData.flags = 7;
-                    TrayIconData.callbackMessage = 0x200;
                     trayIcon_->setIcon(windowIcon());
-                    TrayIconData.tip = TipField(BuildTip(QStringLiteral("No counts yet")));
+                    TrayIconData.tip = BuildTip(QStringLiteral("No counts yet"));
                 },
                 [&] { engine_.comPort_OnComm(); },
                 [&] {
@@ -302,6 +289,11 @@ void frmMain::Form_Load() {
 
 void frmMain::Unload() {
     unloadFor(UnloadMode::FormCode);
+}
+
+void frmMain::EndOfSession() {
+    sessionEnding_ = true;
+    unloadFor(UnloadMode::AppWindows);
 }
 
 bool frmMain::unloadFor(UnloadMode mode) {
@@ -338,7 +330,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::Form_Unload() {
     RunIgnoringErrors({
         [&] {
-            if (TrayIconData.hasWindow && UseTrayIcon)
+            if (UseTrayIcon)
                 DeleteTrayIcon();
         },
         [&] {
@@ -392,19 +384,19 @@ void frmMain::Form_Resize() {
     }});
 }
 
-void frmMain::Form_MouseMove(int code) {
+void frmMain::Form_MouseMove(QSystemTrayIcon::ActivationReason reason) {
     ReportingHandler("Form_MouseMove&", "processing mouse movement")
         .run({
             [&] { return trayBusy_ ? Flow::Leave : Flow::Next; },
             [&] {
-                if (code != TrayDoubleClick)
+                if (reason != QSystemTrayIcon::DoubleClick)
                     return;
                 trayBusy_ = true;
                 HideForm(!isMinimized());
                 ui_.timTrayStabalise->start(TrayStabaliseMilliseconds);
             },
             [&] {
-                if (code != TrayRightButtonUp)
+                if (reason != QSystemTrayIcon::Context)
                     return;
                 trayBusy_ = true;
                 exitRequested_ = false;
@@ -439,20 +431,13 @@ void frmMain::timTrayStabalise_Timer() {
 }
 
 void frmMain::SetTrayTip() {
-    trayIcon_->setToolTip(ShownTip(TrayIconData.tip));
+    trayIcon_->setToolTip(TrayIconData.tip);
 }
 
 QString frmMain::BuildTip(const QString& text) const {
     return withTrail("BuildTip&", [&] {
-        const QChar nul(u'\0');
-        return InstanceTag.isEmpty() ? text + nul
-                                     : InstanceTag + QStringLiteral(" - ") + text + nul;
+        return InstanceTag.isEmpty() ? text : InstanceTag + QStringLiteral(" - ") + text;
     });
-}
-
-QString frmMain::ShownTip(const QString& tipField) {
-    const qsizetype end = tipField.indexOf(QChar(u'\0'));
-    return end < 0 ? tipField : tipField.left(end);
 }
 
 // ---- Status and details
@@ -474,8 +459,8 @@ void frmMain::UpdateStatus(QString& newStatus, bool showTime) {
                 ui_.lstHistory->repaint();
         }
         SetTopIndex(0);
-        TrayIconData.tip = TipField(BuildTip(CounterCaption() + QStringLiteral("count") + suffix +
-                                             QStringLiteral(" - ") + newStatus));
+        TrayIconData.tip = BuildTip(CounterCaption() + QStringLiteral("count") + suffix +
+                                    QStringLiteral(" - ") + newStatus);
         if (UseTrayIcon)
             SetTrayTip();
         UpdateDetails();
@@ -534,6 +519,7 @@ QString frmMain::CounterCaption() const {
 
 void frmMain::SetCounterCaption(const QString& caption) {
     ui_.lblCounter->setText(caption);
+    ui_.fitCount(ui_.lblCounter);
 }
 
 QString frmMain::SensorCounterCaption(int index) const {
@@ -545,7 +531,9 @@ QString frmMain::SensorCounterCaption(int index) const {
 void frmMain::SetSensorCounterCaption(int index, const QString& caption) {
     if (index < 0 || index > 2)
         throw RuntimeError::of(err::SubscriptOutOfRange);
-    ui_.lblSensorCounter[std::size_t(index)]->setText(caption);
+    QLabel* label = ui_.lblSensorCounter[std::size_t(index)];
+    label->setText(caption);
+    ui_.fitCount(label);
 }
 
 QLabel* frmMain::iconLabel(Icon icon) const {

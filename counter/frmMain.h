@@ -9,8 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
-
-class QSystemTrayIcon;
+#include <QSystemTrayIcon>
 
 namespace brantock {
 class frmAbout;
@@ -29,9 +28,6 @@ class frmOptions;
 class frmMain : public QMainWindow, public CounterWindow {
     Q_OBJECT
 public:
-    // Tray notifications, as the window's callback receives them.
-    static constexpr int TrayDoubleClick = 0x203;
-    static constexpr int TrayRightButtonUp = 0x205;
     static constexpr int TrayStabaliseMilliseconds = 15;
     // The status history shows this many of its newest lines: every line kept would make each
     // status cost more than the last and the memory grow with every count.
@@ -48,6 +44,8 @@ public:
     void Show();
     // Unloads the window (a request from code); asked again while it unloads, nothing.
     void Unload();
+    // The desktop session ends (log-out, shutdown): the window unloads, never cancelled.
+    void EndOfSession();
     bool Loaded() const { return life_.Loaded(); }
 
     // CounterWindow
@@ -87,16 +85,13 @@ public:
     // Applies the check mark of the "Keep on top" item and saves it.
     void SetKeepOnTop();
     QString BuildTip(const QString& text) const;
-    // The text the tray shows of a tip field: up to its NUL.
-    static QString ShownTip(const QString& tipField);
     // True when the close request is cancelled.
     bool Form_QueryUnload(UnloadMode mode);
-    // The tray icon's callback with the mouse event code.
-    void Form_MouseMove(int code);
+    // The tray icon's notification; the icon's own event has been delivered by then.
+    void Form_MouseMove(QSystemTrayIcon::ActivationReason reason);
     // The window's tray icon is in use: switched on, and a tray to show it exists.
     bool TrayIconInUse() const;
     bool TrayBusy() const { return trayBusy_; }
-    bool ExitRequested() const { return exitRequested_; }
     // Whether the desktop has a tray (read at construction; tests set it).
     void setTrayAvailable(bool available) { trayAvailable_ = available; }
     bool Muted() const;

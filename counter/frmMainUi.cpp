@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace brantock::counter {
 
@@ -107,17 +110,15 @@ void frmMainUi::setupUi(QMainWindow* form) {
     lblCounter->setGeometry(Twips::rect(705, 180, 1800, 630));
     lblCounter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCounter->setToolTip(QStringLiteral("Main counter - double click to reset"));
-    DesignFont::fitText(lblCounter, DesignFont::font(QStringLiteral("Arial"), 29.25),
-                        QStringLiteral("00000 "));
+    fitCount(lblCounter);
     const int sensorTops[] = {150, 369, 595};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(QStringLiteral("0"), central);
         l->setGeometry(Twips::rect(90, sensorTops[i], 515, 230));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setToolTip(QStringLiteral("Sensor %1 total").arg(i + 1));
-        DesignFont::fitText(l, DesignFont::font(QStringLiteral("Arial"), 8.25),
-                            QStringLiteral("0000"));
         lblSensorCounter[std::size_t(i)] = l;
+        fitCount(l);
     }
 
     fraSoundSelector = new QGroupBox(central);
@@ -192,6 +193,36 @@ QSize frmMainUi::historyLineSize() const {
     return QSize(lstHistory->width() - frame -
                      lstHistory->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
                  lstHistory->height() - frame);
+}
+
+void frmMainUi::fitCount(QLabel* label) {
+    const bool main = label == lblCounter;
+    // The widest counts the design drew the boxes for.
+    const QString designed = main ? QStringLiteral("00000 ") : QStringLiteral("0000");
+    const QString text = label->text().size() > designed.size() ? label->text() : designed;
+    const auto index =
+        std::size_t(main ? 0
+                         : std::find(lblSensorCounter.begin(), lblSensorCounter.end(), label) -
+                               lblSensorCounter.begin() + 1);
+    if (fittedLengths_[index] == text.size())
+        return;
+    fittedLengths_[index] = text.size();
+    DesignFont::fitText(label, DesignFont::font(QStringLiteral("Arial"), main ? 29.25 : 8.25),
+                        text);
+    // A count too long even for the smallest size is drawn narrower, never cut.
+    QFont font = label->font();
+    const QRect room = label->contentsRect();
+    for (int stretch = 100; stretch > 1; --stretch) {
+        font.setStretch(stretch);
+        const QFontMetrics metrics(font);
+        // Laid out, a stretched text may take a pixel more than its advance.
+        const int width =
+            std::max(metrics.horizontalAdvance(text),
+                     metrics.boundingRect(room, int(label->alignment()), text).width());
+        if (width <= room.width())
+            break;
+    }
+    label->setFont(font);
 }
 
 void frmMainUi::setHeight(QMainWindow* form, int twips) const {

@@ -31,6 +31,9 @@ public:
     void setHeight(QMainWindow* form, int twips) const;
     // The size of one line of the status history.
     QSize historyLineSize() const;
+    // Fits a count label's font to its number: the design's size while the count is no wider
+    // than the design drew the box for, smaller as it grows, so the whole number shows.
+    void fitCount(QLabel* label);
 
     QWidget* central = nullptr;
     QLabel* lblCounter = nullptr;
@@ -84,6 +87,11 @@ public:
     QAction* mnuSoundPopMute = nullptr;
     QMenu* mnuCounterPop = nullptr;
     QAction* mnuPopReset = nullptr;
+
+private:
+    // The length of text each count label's font was last fitted to (the main count's first):
+    // the figures are of one width, so a count of the same length keeps its font.
+    std::array<qsizetype, 4> fittedLengths_{};
 };
 
 } // namespace brantock::counter

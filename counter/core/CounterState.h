@@ -8,16 +8,10 @@
 
 namespace brantock::counter {
 
-// The notification-area icon's record: filled at the end of the main window's load, after
-// that only its tip changes. The tip is a fixed field of 64 characters.
+// The notification-area icon's record: its tip, set at the end of the main window's load and
+// at every status.
 struct TrayIconRecord {
-    static constexpr int TipLength = 64;
-    int size = 0;
-    bool hasWindow = false; // the record names the main window (its "handle" is set)
-    int id = 0;
-    int flags = 0;
-    int callbackMessage = 0;
-    QString tip; // always TipLength characters once filled
+    QString tip;
 };
 
 // The counter program's process-wide values, kept together like FoundationState: the

@@ -47,6 +47,9 @@ void CheckSiteLoaded() {
     withTrail("CheckSiteLoaded&", [] {
         if (SiteLoaded)
             return;
+        // Marked done before anything is asked: a count that arrives while a box is open
+        // logs with the site as it is, and a failed check is shown once a run.
+        SiteLoaded = true;
         std::int32_t id = SiteID;
         QString name = SiteName;
         const std::int32_t code = LoadSiteID(id, name);
@@ -73,8 +76,6 @@ void CheckSiteLoaded() {
         default: // SiteLookUpFailed: the error itself has been shown
             break;
         }
-        // A failed check is shown once a run; logging goes on with the site as it was.
-        SiteLoaded = true;
     });
 }
 

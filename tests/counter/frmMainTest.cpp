@@ -27,11 +27,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
@@ -64,6 +66,39 @@ public:
 private:
     std::function<void()> call_;
 };
+
+// Stands in for the widget through which the tray tells its icon's notifications: it tells
+// them inside its own mouse event, and the icon's removal deletes it (as Qt's X11 tray does).
+class TrayWidget : public QWidget {
+public:
+    explicit TrayWidget(QSystemTrayIcon* icon) : icon_(icon) {}
+    bool removedUnderItsEvent = false;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        Q_EMIT icon_->activated(event->button() == Qt::RightButton ? QSystemTrayIcon::Context
+                                                                   : QSystemTrayIcon::Trigger);
+        removedUnderItsEvent = !icon_->isVisible();
+    }
+
+private:
+    QSystemTrayIcon* icon_;
+};
+
+// Chooses the item once the tray menu is open.
+void chooseFromTrayMenu(QAction* item) {
+    auto* poll = new QTimer(item);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        item->trigger();
+        menu->close();
+    });
+    poll->start(0);
+}
 
 DateValue at(int h, int m, int s) {
     return DateValue::fromDateTime(QDate(2026, 3, 2), QTime(h, m, s));
@@ -141,30 +176,26 @@ protected:
 
 // ---- Status, tip and details
 
-TEST_F(MainWindow, TheTipNamesTheCountTheTagAndTheStatusInItsFixedField) {
+TEST_F(MainWindow, TheTipNamesTheCountTheTagAndTheStatus) {
+    UseTrayIcon = true;
     struct Case {
         const char* caption;
         const char* tag;
         QString status;
         QString shown;
     };
-    const QString longStatus(80, u'x');
     const Case cases[] = {
         {"0 ", "", "Count", "0 counts - Count"},
         {"1 ", "", "Count", "1 count - Count"},
         {"2 ", "", "Count", "2 counts - Count"},
         {"5 ", "First door", "Count", "First door - 5 counts - Count"},
-        {"7 ", "", longStatus, (QStringLiteral("7 counts - ") + longStatus).left(64)},
     };
     for (const Case& c : cases) {
         InstanceTag = QString::fromLatin1(c.tag);
         form->SetCounterCaption(QString::fromLatin1(c.caption));
         status(c.status);
-        ASSERT_EQ(TrayIconData.tip.size(), 64);
-        EXPECT_EQ(frmMain::ShownTip(TrayIconData.tip), c.shown);
-        if (c.shown.size() < 64) { // blanks after the NUL
-            EXPECT_EQ(TrayIconData.tip, (c.shown + QChar(u'\0')).leftJustified(64, u' '));
-        }
+        EXPECT_EQ(TrayIconData.tip, c.shown);
+        EXPECT_EQ(form->trayIcon()->toolTip(), c.shown);
     }
 }
 
@@ -290,11 +321,11 @@ TEST_F(MainWindow, RequestsFromCodeAreNeverCancelled) {
 TEST_F(MainWindow, ADoubleClickOnTheIconHidesAShownWindowAndRestoresAHiddenOne) {
     withTray();
     form->show();
-    form->Form_MouseMove(frmMain::TrayDoubleClick);
+    form->Form_MouseMove(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->isMinimized());
     ASSERT_TRUE(waitUntilTrayIsFree());
-    form->Form_MouseMove(frmMain::TrayDoubleClick);
+    form->Form_MouseMove(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isMinimized());
 }
@@ -302,15 +333,15 @@ TEST_F(MainWindow, ADoubleClickOnTheIconHidesAShownWindowAndRestoresAHiddenOne) 
 TEST_F(MainWindow, ASecondTrayEventWhileTheFirstSettlesIsIgnored) {
     withTray();
     form->show();
-    form->Form_MouseMove(frmMain::TrayDoubleClick);
+    form->Form_MouseMove(QSystemTrayIcon::DoubleClick);
     ASSERT_TRUE(form->TrayBusy());
-    form->Form_MouseMove(frmMain::TrayDoubleClick);
+    form->Form_MouseMove(QSystemTrayIcon::DoubleClick);
     bool menuOpened = false;
     QTimer::singleShot(0, form.get(), [&] { // a menu opened by mistake must not hang the test
         menuOpened = form->ui().mnuTools->isVisible();
         form->ui().mnuTools->close();
     });
-    form->Form_MouseMove(frmMain::TrayRightButtonUp);
+    form->Form_MouseMove(QSystemTrayIcon::Context);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(menuOpened);
     ASSERT_TRUE(waitUntilTrayIsFree());
@@ -332,13 +363,13 @@ TEST_F(MainWindow, TheTrayMenuOffersShowAndExitAndExitUnloadsOnlyAfterItCloses) 
             if (a->isVisible())
                 items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         defaultItem = menu->defaultAction();
-        form->Form_MouseMove(frmMain::TrayDoubleClick); // dropped: the menu is open
+        form->Form_MouseMove(QSystemTrayIcon::DoubleClick); // dropped: the menu is open
         ignoredWhileOpen = form->isVisible();
         form->ui().mnuToolsClose->trigger();
         loadedWhileOpen = form->Loaded();
         menu->close();
     });
-    form->Form_MouseMove(frmMain::TrayRightButtonUp);
+    form->Form_MouseMove(QSystemTrayIcon::Context);
     EXPECT_EQ(items,
               QStringList({"Re&ports", "&Reset", "&Mute", "&Options...", "-", "&Show", "E&xit"}));
     EXPECT_EQ(defaultItem, form->ui().mnuToolsClose);
@@ -347,12 +378,48 @@ TEST_F(MainWindow, TheTrayMenuOffersShowAndExitAndExitUnloadsOnlyAfterItCloses) 
     EXPECT_FALSE(form->Loaded());
 }
 
+TEST_F(MainWindow, TheTrayMenusExitUnloadsTheWholeWindowOnceTheIconsEventIsOver) {
+    loadWithPort();
+    ASSERT_TRUE(form->Loaded());
+    withTray();
+    form->AddTrayIcon();
+    ASSERT_TRUE(form->trayIcon()->isVisible());
+    int unloads = 0;
+    QObject::connect(form.get(), &frmMain::unloaded, [&] { ++unloads; });
+    TrayWidget tray(form->trayIcon());
+    chooseFromTrayMenu(form->ui().mnuToolsClose);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&tray, &press);
+    EXPECT_FALSE(tray.removedUnderItsEvent) << "the icon's widget would be deleted under it";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Loaded(); }, 5000));
+    EXPECT_EQ(unloads, 1);
+    EXPECT_FALSE(form->trayIcon()->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(errors.reports().empty());
+}
+
+TEST_F(MainWindow, TheEndOfTheSessionUnloadsAWindowHiddenInTheTray) {
+    withTray();
+    form->show();
+    form->AddTrayIcon();
+    form->HideForm(true);
+    ASSERT_FALSE(form->isVisible());
+    int unloads = 0;
+    QObject::connect(form.get(), &frmMain::unloaded, [&] { ++unloads; });
+    form->EndOfSession();
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_FALSE(form->trayIcon()->isVisible());
+    form->EndOfSession();
+    EXPECT_EQ(unloads, 1);
+}
+
 TEST_F(MainWindow, TheTrayMenuClosedWithoutAChoiceChangesNothingAndHidesItsItemsAgain) {
     withTray();
     form->show();
     form->HideForm(true);
     QTimer::singleShot(0, form.get(), [&] { form->ui().mnuTools->close(); });
-    form->Form_MouseMove(frmMain::TrayRightButtonUp);
+    form->Form_MouseMove(QSystemTrayIcon::Context);
     EXPECT_TRUE(form->Loaded());
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->ui().mnuToolsShow->isVisible());
@@ -365,7 +432,7 @@ TEST_F(MainWindow, TheTrayMenuClosedWithoutAChoiceChangesNothingAndHidesItsItems
         form->ui().mnuToolsShow->trigger();
         form->ui().mnuTools->close();
     });
-    form->Form_MouseMove(frmMain::TrayRightButtonUp);
+    form->Form_MouseMove(QSystemTrayIcon::Context);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isMinimized());
 }
@@ -584,11 +651,6 @@ TEST_F(MainWindow, TheLoadSetsUpTheWindowAndStartsCounting) {
     EXPECT_EQ(lines[2], "Site name: North 9:05:07 AM");
     EXPECT_TRUE(lines[3].startsWith("Computer name: "));
     EXPECT_EQ(form->ui().lblstarttime->text(), "I started counting at 09:05 AM on 3/2/2026");
-    EXPECT_EQ(TrayIconData.size, 88);
-    EXPECT_EQ(TrayIconData.id, 1);
-    EXPECT_EQ(TrayIconData.flags, 7);
-    EXPECT_EQ(TrayIconData.callbackMessage, 0x200);
-    EXPECT_TRUE(TrayIconData.hasWindow);
     EXPECT_TRUE(form->ui().fraSoundSelector->isVisible());
     EXPECT_TRUE(form->comPort().DTREnable());
     EXPECT_FALSE(form->comPort().RTSEnable());
@@ -710,6 +772,34 @@ TEST_F(MainWindow, EveryTextFitsItsBoxInTheFontItIsDrawnIn) {
     form->ui().mnuViewDetails->trigger();
     const QStringList cut = TextFit::overflowing(form.get());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// Sensor totals are never reset, so they outgrow the four digits their boxes were drawn for,
+// up to the fifteen digits a total shows.
+TEST_F(MainWindow, EveryCountLabelShowsItsWholeNumber) {
+    loadWithPort();
+    const frmMainUi& ui = form->ui();
+    const QList<QLabel*> labels{ui.lblCounter, ui.lblSensorCounter[0], ui.lblSensorCounter[1],
+                                ui.lblSensorCounter[2]};
+    QList<double> designPoints;
+    for (const QLabel* label : labels)
+        designPoints << label->font().pointSizeF();
+    for (const long long count :
+         {0LL, 99999LL, 100000LL, 9999999LL, 99999999LL, 999999999999999LL, 0LL}) {
+        form->SetCounterCaption(QString::number(count) + u' ');
+        for (int i = 0; i < 3; ++i)
+            form->SetSensorCounterCaption(i, QString::number(count));
+        for (const QLabel* label : labels) {
+            const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(width, label->contentsRect().width())
+                << label->toolTip().toStdString() << " at " << count;
+        }
+        const QStringList cut = TextFit::overflowing(form.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    // Back to a short count, back to the design's size.
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i]->font().pointSizeF(), designPoints[i]);
 }
 
 TEST_F(MainWindow, AsksForAFixedBorderWithAMinimiseButtonAndNoMaximiseButton) {

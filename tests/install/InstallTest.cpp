@@ -116,7 +116,7 @@ TEST_F(Installed, TheInstalledReportsProgramAnswersThroughItsActivationFile) {
     ::kill(pid_t(pid), SIGTERM);
 }
 
-TEST_F(Installed, TheInstalledCounterFindsItsSoundsAndCountsFromASimulatedPort) {
+TEST_F(Installed, TheInstalledCounterFindsItsSoundsCountsFromASimulatedPortAndEndsOnSigterm) {
     ScratchFolder home;
     const QString data = home.file("data.hbd");
     ASSERT_TRUE(DataFiles::copyTemplate(data));
@@ -159,8 +159,14 @@ TEST_F(Installed, TheInstalledCounterFindsItsSoundsAndCountsFromASimulatedPort) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows("AppActivity") > 0; }, 20000));
     peer.pulse(portsim::PeerServer::Line::Dsr, 3, 0us);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows("Triggers") == 3; }, 20000));
+    // SIGTERM, as the session's end sends it: the window unloads and the program ends as by
+    // any other way out, with what it logged kept.
     counter.terminate();
-    counter.waitForFinished(5000);
+    ASSERT_TRUE(counter.waitForFinished(10000));
+    EXPECT_EQ(counter.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+    EXPECT_EQ(counter.exitCode(), 0);
+    EXPECT_EQ(rows("Triggers"), 3);
+    EXPECT_EQ(rows("AppActivity"), 1);
     EXPECT_TRUE(read(home.file("state/halvern/errors.log")).isEmpty());
 }
 

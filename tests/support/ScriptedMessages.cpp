@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedMessages.h"
 
+#include <utility>
+
 namespace brantock::testsupport {
 
 ScriptedMessages::ScriptedMessages() {
@@ -12,6 +14,8 @@ ScriptedMessages::~ScriptedMessages() {
 
 int ScriptedMessages::show(const platform::MessageRequest& request) {
     shown_.push_back(request);
+    if (whileOpen_)
+        std::exchange(whileOpen_, nullptr)();
     if (!answers_.empty()) {
         const int a = answers_.front();
         answers_.pop_front();

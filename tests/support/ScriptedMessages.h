@@ -3,6 +3,7 @@
 #include "platform/dialogs/MessageBoxService.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace brantock::testsupport {
@@ -15,6 +16,8 @@ public:
     ~ScriptedMessages() override;
 
     void answer(int buttonNumber) { answers_.push_back(buttonNumber); }
+    // Runs call while the next box is open, as events that arrive meanwhile run.
+    void whileNextIsOpen(std::function<void()> call) { whileOpen_ = std::move(call); }
     int show(const platform::MessageRequest& request) override;
 
     const std::vector<platform::MessageRequest>& shown() const { return shown_; }
@@ -22,6 +25,7 @@ public:
 
 private:
     std::deque<int> answers_;
+    std::function<void()> whileOpen_;
     std::vector<platform::MessageRequest> shown_;
 };
 

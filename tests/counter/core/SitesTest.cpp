@@ -175,6 +175,53 @@ TEST_F(Sites, ASiteWithoutANameStillLogsItsIdentifier) {
     EXPECT_EQ(file.rows("SELECT SiteID FROM Triggers"), std::vector<std::string>{"5"});
 }
 
+// A count that arrives while the site's box is open logs with the site as it is and asks
+// nothing more: the box of a failed check comes once a run.
+TEST_F(Sites, ACountWhileTheSiteBoxIsOpenLogsWithoutAskingAgain) {
+    addSite(7, "Depot");
+    const struct {
+        std::int16_t id;
+        QString name;
+        int answer;
+        QStringList prompts; // the start of each box, in order
+        QString nameAfter;
+    } cases[] = {
+        {5, "", platform::button::OK, {"You must give your site a name"}, ""},
+        {0, "Shop", platform::button::OK, {"you can't have a site ID of 0"}, "Shop"},
+        {7, "Shop", platform::button::Yes, {"There is already a site called Depot"}, "Depot"},
+        {7,
+         "Shop",
+         platform::button::Cancel,
+         {"There is already a site called Depot", "You need to fix your site id"},
+         "Shop"},
+    };
+    platform::CommControl port;
+    DataLogger logger(port);
+    logger.timApp.stop();
+    logger.SetLogToDatabase(true);
+    for (const auto& c : cases) {
+        file.execute("DELETE FROM Triggers");
+        const std::size_t before = messages.shown().size();
+        useSite(c.id, c.name);
+        messages.answer(c.answer);
+        messages.whileNextIsOpen([&] { logger.LogTrigger(2, true); });
+        logger.LogTrigger(1, true);
+        const std::size_t boxes = std::size_t(c.prompts.size());
+        ASSERT_EQ(messages.shown().size(), before + boxes) << c.prompts[0].toStdString();
+        for (std::size_t i = 0; i < boxes; ++i)
+            EXPECT_TRUE(messages.shown()[before + i].prompt.startsWith(c.prompts[qsizetype(i)]));
+        EXPECT_TRUE(SiteLoaded);
+        EXPECT_EQ(SiteName, c.nameAfter);
+        const std::string id = std::to_string(c.id);
+        EXPECT_EQ(file.rows("SELECT SensorID, SiteID FROM Triggers ORDER BY rowid"),
+                  (std::vector<std::string>{"2|" + id, "1|" + id}));
+        logger.LogTrigger(3, true);
+        EXPECT_EQ(messages.shown().size(), before + boxes);
+    }
+    EXPECT_EQ(sites(), std::vector<std::string>{"7|Depot|OTHER|1"});
+    EXPECT_TRUE(errors.reports().empty());
+}
+
 TEST_F(Sites, ADuplicateIdentifierAsksWhichNameToUse) {
     const QString prompt =
         "There is already a site called Depot, with a site ID of 7. Do you want to use the "
