@@ -2,6 +2,7 @@
 
 #include "counter/core/SoundPlayer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,12 @@ namespace brantock::counter {
 // starts the new one. Requests that come faster than the server takes them keep only the
 // latest, which is the one a new sound would leave playing anyway. No server, no device or
 // an unplayable file is silence.
+//
+// The thread keeps one connection to the sound system (CanberraConnection). While no server
+// answers, it leaves the sound system alone for a while and the sounds asked for meanwhile
+// are silence, so a machine without sound spends next to nothing on them; the first sound
+// after the wait, or after a change of the chosen sound, tries again, so a server that comes
+// back is heard again.
 class CanberraSoundPlayer : public SoundPlayer {
 public:
     CanberraSoundPlayer();
@@ -24,6 +31,13 @@ public:
 
     void play(const QString& file) override;
     void playDefault() override;
+    void choiceChanged() override;
+
+    // What the thread has done so far, for tests and measurements: the requests it is done
+    // with (played, silent, or replaced by a later one before it got to them) and its
+    // attempts to reach the sound system.
+    int requestsDone() const { return requestsDone_; }
+    int connectionAttempts() const { return connectionAttempts_; }
 
 private:
     struct Request {
@@ -37,6 +51,9 @@ private:
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::optional<Request> pending_;
+    bool retryNow_ = false;
+    std::atomic<int> requestsDone_{0};
+    std::atomic<int> connectionAttempts_{0};
     // Last, so it stops before the members it uses go.
     std::jthread worker_;
 };

@@ -2,6 +2,7 @@
 #include "counter/core/CounterSettings.h"
 #include "counter/core/CounterState.h"
 #include "counter/core/modAudio.h"
+#include "counter/core/SoundPlayer.h"
 #include "counter/frmMain.h"
 #include "foundation/FoundationState.h"
 #include "foundation/modbrUtils.h"
@@ -109,7 +110,10 @@ void frmMain::cmbSounds_Click() {
                 if (list->count() > 0 && list->itemText(list->count() - 1) == CustomSound)
                     list->removeItem(list->count() - 1);
             },
-            [&] { TriggerSoundPath = SoundPathOf(entry); },
+            [&] {
+                TriggerSoundPath = SoundPathOf(entry);
+                SoundPlayer::current().choiceChanged();
+            },
             [&] {
                 if (TriggerSoundPath == NoSound || TriggerSoundPath == DefaultSound ||
                     TriggerSoundPath.contains(RandomSound))

@@ -2,9 +2,10 @@
 // row and the sustained logging rate, each beside its floor (the same insert on a kept
 // connection, and opened, inserted and closed as the logger does), the start-up time with an
 // empty and with a large data file, and the resident memory over many triggers.
-// Usage: counter_benchmark [--data FILE] [--triggers N] [--write docs/benchmarks.md]
+// Usage: counter_benchmark [--data FILE] [--triggers N] [--rounds R] [--write docs/benchmarks.md]
 //   --data: the large data file (made with the generator into /tmp when missing)
 //   --triggers: the triggers of the memory run (100000)
+//   --rounds: rounds of the delay and its floors (5)
 
 #include "benchmarks/support/BenchmarkPage.h"
 #include "benchmarks/support/Figures.h"
@@ -52,7 +53,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int LatencyTriggers = 2000;
+constexpr int LatencyTriggers = 500; // per round
 constexpr int StartRounds = 5;
 constexpr int MemoryBatch = 1000;
 
@@ -126,12 +127,42 @@ private:
     std::vector<Clock::time_point> commits_;
 };
 
+// The floors of one logged trigger: the logger's insert on a copy of the same file with the same
+// journal and sync, on one kept connection and on a connection opened and closed around it.
+class InsertFloor {
+public:
+    explicit InsertFloor(const QString& dataFile) : text_(ConnectionString(dataFile)) {
+        kept_.Open(text_);
+    }
+    // One insert of each kind, timed.
+    void measure() {
+        auto t0 = Clock::now();
+        kept_.Execute(Insert, {true});
+        keptMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        t0 = Clock::now();
+        platform::Connection cn;
+        cn.Open(text_);
+        cn.Execute(Insert, {true});
+        cn.Close();
+        openMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::vector<double> keptMs, openMs;
+
+private:
+    static inline const QString Insert =
+        QStringLiteral("INSERT INTO triggers (TriggerDate, TriggerTime, "
+                       "SensorID,SiteID,CountUp) SELECT 9800 , 600,1,0,?");
+    QString text_;
+    platform::Connection kept_;
+};
+
 // Changes of DSR a few milliseconds apart; each change that counts is timed from just before
-// the peer sent it to the close of its insert's connection.
-Figures latency(Counter& counter, std::size_t& rowsMissing, const QString& dataFile) {
+// the peer sent it to the close of its insert's connection, and its floors right after it, so
+// that the figures and their floors meet the same state of the machine.
+Figures latency(Counter& counter, std::size_t& rowsMissing, const QString& dataFile,
+                std::vector<double>& ms, InsertFloor& floor) {
     PeerServer& peer = counter.peer();
     bool level = peer.levels().dsr;
-    std::vector<double> ms;
     const qint64 rowsBefore = triggerRows(dataFile);
     const std::size_t commitsBefore = counter.commits();
     // Only one edge counts: the first change that logs a row tells which.
@@ -146,36 +177,12 @@ Figures latency(Counter& counter, std::size_t& rowsMissing, const QString& dataF
             countingLevel = level;
             ms.push_back(
                 std::chrono::duration<double, std::milli>(counter.lastCommit() - sent).count());
+            floor.measure();
         }
         BenchmarkPage::runUntil([] { return false; }, 3);
     }
     rowsMissing = std::size_t(counter.commits() - commitsBefore) -
                   std::size_t(triggerRows(dataFile) - rowsBefore);
-    return Figures::of(ms);
-}
-
-// The floors of one logged trigger: the logger's insert on the same file with the same journal
-// and sync, on one kept connection or on a connection opened and closed around it.
-Figures insertFloor(const QString& dataFile, bool kept, int count) {
-    const QString text = ConnectionString(dataFile);
-    const QString insert = QStringLiteral("INSERT INTO triggers (TriggerDate, TriggerTime, "
-                                          "SensorID,SiteID,CountUp) SELECT 9800 , 600,1,0,?");
-    std::vector<double> ms;
-    platform::Connection keptConnection;
-    if (kept)
-        keptConnection.Open(text);
-    for (int i = 0; i < count; ++i) {
-        const auto t0 = Clock::now();
-        if (kept) {
-            keptConnection.Execute(insert, {true});
-        } else {
-            platform::Connection cn;
-            cn.Open(text);
-            cn.Execute(insert, {true});
-            cn.Close();
-        }
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-    }
     return Figures::of(ms);
 }
 
@@ -212,6 +219,12 @@ QString ms(double value) {
     return QString::number(value, 'f', 3);
 }
 
+// One round of the delay and, right after it on the same machine, its two floors.
+struct DelayRound {
+    Figures delay, kept, open;
+    double ratio() const { return delay.median / open.median; }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,15 +246,39 @@ int main(int argc, char** argv) {
     DataFiles::copyTemplate(emptyFile);
     Counter counter;
 
-    // The delay, on a counter just started (the minute's upkeep has not come round yet).
+    // The delay, on a counter just started (the minute's upkeep has not come round yet),
+    // round by round with its floors, so that each ratio compares figures of the same moment.
+    const int rounds = std::max(1, BenchmarkPage::option(argc, argv, "--rounds", "5").toInt());
     counter.start(emptyFile);
-    std::size_t rowsMissing = 0;
-    const Figures delay = latency(counter, rowsMissing, emptyFile);
-    counter.stop();
     const QString floorFile = files.file(QStringLiteral("floor.hbd"));
     DataFiles::copyTemplate(floorFile);
-    const Figures keptFloor = insertFloor(floorFile, true, LatencyTriggers);
-    const Figures openFloor = insertFloor(floorFile, false, LatencyTriggers);
+    std::size_t rowsMissing = 0;
+    std::vector<DelayRound> delayRounds;
+    std::vector<double> allDelays;
+    for (int round = 0; round < rounds; ++round) {
+        std::size_t missing = 0;
+        std::vector<double> delays;
+        DelayRound r;
+        InsertFloor floor(floorFile);
+        r.delay = latency(counter, missing, emptyFile, delays, floor);
+        rowsMissing += missing;
+        allDelays.insert(allDelays.end(), delays.begin(), delays.end());
+        r.kept = Figures::of(floor.keptMs);
+        r.open = Figures::of(floor.openMs);
+        delayRounds.push_back(r);
+        std::fprintf(stderr, "round %d: delay %.3f ms, floors %.3f / %.3f ms, ratio %.2f\n",
+                     round + 1, r.delay.median, r.kept.median, r.open.median, r.ratio());
+    }
+    counter.stop();
+    const Figures delay = Figures::of(allDelays);
+    std::vector<double> delayMedians, keptMedians, openMedians, ratios;
+    for (const DelayRound& r : delayRounds) {
+        delayMedians.push_back(r.delay.median);
+        keptMedians.push_back(r.kept.median);
+        openMedians.push_back(r.open.median);
+        ratios.push_back(r.ratio());
+    }
+    const double openFloorMedian = Figures::of(openMedians).median;
 
     // Start-up, the first start of each file included.
     std::vector<double> emptyStarts, largeStarts;
@@ -266,28 +303,43 @@ int main(int argc, char** argv) {
     const qint64 memoryRows = triggerRows(emptyFile);
     counter.stop();
 
+    QString delayTable;
+    std::vector<double> p99s;
+    for (std::size_t i = 0; i < delayRounds.size(); ++i) {
+        const DelayRound& r = delayRounds[i];
+        p99s.push_back(r.delay.p99);
+        delayTable +=
+            QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
+                .arg(i + 1)
+                .arg(ms(r.delay.median), ms(r.delay.p99), ms(r.kept.median), ms(r.open.median))
+                .arg(r.ratio(), 0, 'f', 2);
+    }
     const QString section =
         QStringLiteral(
             "## Counter\n\n"
-            "Program: `build/benchmarks/counter_benchmark [--data FILE] [--triggers N] [--write "
-            "docs/benchmarks.md]` (built with `BRANTOCK_BUILD_BENCHMARKS`, %8; runs "
-            "offscreen). The large data file is made by `brantock-datagen --years 10 --out "
-            "FILE` (seed 1) into %1 when missing.\n\n"
+            "Program: `build/benchmarks/counter_benchmark [--data FILE] [--triggers N] "
+            "[--rounds R] [--write docs/benchmarks.md]` (built with "
+            "`BRANTOCK_BUILD_BENCHMARKS`, %8; runs offscreen; here %9 rounds). The large data "
+            "file is made by `brantock-datagen --years 10 --out FILE` (seed 1) into %1 when "
+            "missing.\n\n"
             "Method: the counter as the program puts it together (`frmMain`, `Show()`), "
             "its settings in a scratch folder, port 1 a "
             "simulated port served by an in-process peer (`PeerServer`), lockout 0, logging on, "
-            "the data file in /tmp. Delay: %2 counted DSR changes, each sent a few ms after the "
-            "previous one was committed (the change of the other edge between them counts "
-            "nothing); timed from just before the peer sends the change to the "
+            "the data file in /tmp. Delay: per round %2 counted DSR changes, each sent a few ms "
+            "after the previous one was committed (the change of the other edge between them "
+            "counts nothing); timed from just before the peer sends the change to the "
             "data logger's `rowCommitted`, which `LogTrigger` signals once it has inserted the "
             "row on its own connection and closed it, so the row is committed and synced "
             "(synchronous FULL). Rows found afterwards by a separate connection, less the "
-            "inserts timed: %3. Its floors, measured in the same run on a copy of the same "
-            "template file with the same journal and sync: the logger's insert on one kept "
-            "connection, and on a connection opened and closed around it, as the logger does. "
+            "inserts timed: %3. Its floors, measured right after each counted change's commit, "
+            "on a copy of the same template file with the same journal and sync: the logger's "
+            "insert on one kept connection, and on a connection opened and closed around it, "
+            "as the logger does; the ratio is the round's median delay over its median "
+            "open-insert-close. "
             "Sustained logging: the rows per second of the memory run's batches after the first "
             "(pulses sent back to back, each batch timed from its sending to its last commit), "
-            "beside the rate the open-insert-close floor allows (1000 / its median). It is what "
+            "beside the rate the open-insert-close floor allows (1000 / the median of its "
+            "rounds' medians). It is what "
             "one counter logs when changes come faster than it can write them; it is not the "
             "rate at which the serial layer hands changes over (see Serial port). Start-up: from "
             "making `frmMain` to `Show()` returning with "
@@ -296,7 +348,9 @@ int main(int argc, char** argv) {
             "after %6, sent as pulses back to back in batches of %5, each batch counted and "
             "logged before the next.\n\n"
             "Machine: %7.\n\n"
-            "| Measure | Count | Median | 99th percentile | Max | Aim |\n"
+            "| Round | line change to committed row, median (ms) | 99th percentile (ms) | "
+            "floor: kept connection, median (ms) | floor: open, insert, close, median (ms) | "
+            "delay / open-insert-close |\n"
             "|---|---|---|---|---|---|\n")
             .arg(LargeDataFile::DefaultPath)
             .arg(LatencyTriggers)
@@ -305,18 +359,21 @@ int main(int argc, char** argv) {
             .arg(MemoryBatch)
             .arg(memoryTriggers)
             .arg(machine())
-            .arg(BenchmarkPage::buildType()) +
-        QStringLiteral("| line change to committed row (ms) | %1 | %2 | %3 | %4 | p99 < 10 ms |\n")
+            .arg(BenchmarkPage::buildType())
+            .arg(rounds) +
+        delayTable +
+        QStringLiteral("| min / median / max of the rounds | %1 | %2 | %3 | %4 | **%5** |\n")
+            .arg(Figures::spread(delayMedians, 3), Figures::spread(p99s, 3),
+                 Figures::spread(keptMedians, 3), Figures::spread(openMedians, 3),
+                 Figures::spread(ratios, 2)) +
+        QStringLiteral("\n| Measure | Count | Median | 99th percentile | Max | Aim |\n"
+                       "|---|---|---|---|---|---|\n") +
+        QStringLiteral("| line change to committed row, all rounds (ms) | %1 | %2 | %3 | %4 | "
+                       "p99 < 10 ms |\n")
             .arg(delay.count)
             .arg(ms(delay.median), ms(delay.p99), ms(delay.max)) +
-        QStringLiteral("| floor: insert on a kept connection (ms) | %1 | %2 | %3 | %4 | - |\n")
-            .arg(keptFloor.count)
-            .arg(ms(keptFloor.median), ms(keptFloor.p99), ms(keptFloor.max)) +
-        QStringLiteral("| floor: open, insert, close (ms) | %1 | %2 | %3 | %4 | - |\n")
-            .arg(openFloor.count)
-            .arg(ms(openFloor.median), ms(openFloor.p99), ms(openFloor.max)) +
         QStringLiteral("| sustained logging (rows/s); floor %1 | %2 | %3 | - | - | - |\n")
-            .arg(1000.0 / openFloor.median, 0, 'f', 0)
+            .arg(1000.0 / openFloorMedian, 0, 'f', 0)
             .arg(memoryTriggers - 2 * MemoryBatch)
             .arg(sustainedRate, 0, 'f', 0) +
         QStringLiteral("| start-up, empty data file (ms) | %1 | %2 | - | %3 | < 500 ms |\n")
@@ -351,9 +408,12 @@ int main(int argc, char** argv) {
             "committed and synced row, and the rows per second it logs while changes come faster "
             "than it can write them, each beside what the data layer alone needs for the same "
             "row. What they are not: the serial layer's hand-over rate (section \"Serial "
-            "port\"), nor a real serial device's. The slowest delay is the first change after "
-            "start-up, which waits for the minute's port check (it sends \"Test\" and waits "
-            "100 ms for the echo). Start-up does not read Triggers, so the large file starts as "
+            "port\"), nor a real serial device's. The delay and its floors move together with "
+            "other work on the machine, and the ratio moves less, but still from round to round "
+            "and run to run: read the spread of the rounds, not one round's figure. The slowest "
+            "delays are the changes that wait for the minute's port check (it sends \"Test\" "
+            "and waits 100 ms for the echo), right after start-up and once a minute. Start-up does "
+            "not read Triggers, so the large file starts as "
             "fast as the empty one; of it, 100 ms is the port's wiring check at opening.\n");
 
     std::fputs(section.toUtf8().constData(), stdout);

@@ -4,6 +4,7 @@
 // that section into FILE in place of the old one.
 // Usage: bench_datafile [--rows N] [--rounds R] [--folder DIR] [--write FILE]
 #include "benchmarks/support/BenchmarkPage.h"
+#include "benchmarks/support/Figures.h"
 #include "platform/data/Connection.h"
 #include "platform/data/PasswordRecord.h"
 #include "runtime/ProductConfig.h"
@@ -33,8 +34,9 @@ struct Candidate {
 };
 
 struct Figures {
-    double openInsertClose = 0; // ms per row
+    double openInsertClose = 0; // ms per row, median of the rounds
     double keptOpen = 0;
+    std::vector<double> ratios; // each round's open-insert-close over its kept connection
 };
 
 const QString Insert = QStringLiteral("INSERT INTO Triggers (TriggerDate, TriggerTime, SensorID, "
@@ -79,7 +81,10 @@ Figures measure(const Candidate& candidate, const QString& file, int rows, int r
             kept.Execute(Insert, rowValues(next++));
         perKept.push_back(double(timer.nsecsElapsed()) / 1e6 / rows);
     }
-    return {median(perOpen), median(perKept)};
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < perOpen.size(); ++i)
+        ratios.push_back(perOpen[i] / perKept[i]);
+    return {median(perOpen), median(perKept), ratios};
 }
 
 // Microseconds the password check's hash takes, on each open.
@@ -150,11 +155,12 @@ int main(int argc, char** argv) {
         << rows
         << " on one kept "
            "connection, the floor, with the same journal and sync settings; median of the "
-           "rounds, milliseconds per row. The file lies in "
+           "rounds, milliseconds per row, and the spread (min / median / max) of the rounds' "
+           "ratio of the two. The file lies in "
         << QFileInfo(scratch.path()).absolutePath() << " on " << QSysInfo::prettyProductName()
         << ", " << brantock::benchmarks::BenchmarkPage::cpuModel() << ".\n\n"
         << "| journal and sync | open, insert, close | floor: insert on a kept connection | "
-           "ratio |\n"
+           "ratio, min / median / max |\n"
         << "|---|---|---|---|\n";
     try {
         for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -169,7 +175,7 @@ int main(int argc, char** argv) {
             out << "| " << c.name << (c.chosen ? " (the layer's setting)" : "") << " | "
                 << QString::number(f.openInsertClose, 'f', 3) << " | "
                 << QString::number(f.keptOpen, 'f', 3) << " | "
-                << QString::number(f.openInsertClose / f.keptOpen, 'f', 2) << " |\n";
+                << brantock::benchmarks::Figures::spread(f.ratios, 2) << " |\n";
             out.flush();
             std::fprintf(stderr, "%s: %.3f / %.3f ms\n", qPrintable(c.name), f.openInsertClose,
                          f.keptOpen);
@@ -181,7 +187,10 @@ int main(int argc, char** argv) {
     out << "\nWhat the figures are: the time one committed and synced row costs the data layer "
            "on this disk, with its file in the page cache. What they are not: the counter's "
            "delay from a line change to its row, nor its logging rate (they add the port, the "
-           "count and the window's work: section \"Counter\"). The password check's salted "
+           "count and the window's work: section \"Counter\"). Both pay a sync per row, and "
+           "the disk's sync time moves from round to round with other work on the machine, so "
+           "the ratio of one round does not reproduce: read the spread of the rounds. The password "
+           "check's salted "
            "SHA-256 takes "
         << QString::number(hashMicroseconds(), 'f', 2)
         << " µs of each open. Why the layer uses its setting: docs/platform.md, section \"Data "

@@ -1,6 +1,8 @@
 // Delay from a line change at the simulated port's peer to the start of the OnComm handler on
-// the window thread, idle and busy, and the highest pulse rate delivered without loss.
-// Usage: serial_benchmark [--write docs/benchmarks.md]
+// the window thread, idle and busy, and the highest pulse rate delivered without loss. The idle
+// delay runs several rounds, each beside its floor: a plain thread waking the window thread
+// through an eventfd, the least any hand-over from another thread costs.
+// Usage: serial_benchmark [--rounds R] [--write docs/benchmarks.md]
 
 #include "benchmarks/support/BenchmarkPage.h"
 #include "benchmarks/support/Figures.h"
@@ -13,17 +15,21 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace brantock::platform;
@@ -35,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int Changes = 5000;
+constexpr int RoundChanges = 1000; // per round of the idle delay and its floor
 
 void spin(std::chrono::microseconds work) {
     const auto until = Clock::now() + work;
@@ -82,20 +89,20 @@ public:
     }
 
     // Changes spaced 0.5 to 1.5 ms apart, each timed from just before the peer sent it.
-    Figures latency() {
+    Figures latency(int changes = Changes) {
         reset();
-        std::vector<Clock::time_point> sent(Changes);
+        std::vector<Clock::time_point> sent(std::size_t(changes), Clock::time_point{});
         std::thread driver([&] {
             std::mt19937 random(7);
             std::uniform_int_distribution<int> gap(500, 1500);
             bool level = peer_.levels().dsr;
-            for (int i = 0; i < Changes; ++i) {
+            for (int i = 0; i < changes; ++i) {
                 std::this_thread::sleep_for(std::chrono::microseconds(gap(random)));
                 level = !level;
                 sent[std::size_t(i)] = peer_.setLevel(PeerServer::Line::Dsr, level);
             }
         });
-        BenchmarkPage::runUntil([&] { return arrivals_.size() >= std::size_t(Changes); }, 60000);
+        BenchmarkPage::runUntil([&] { return arrivals_.size() >= std::size_t(changes); }, 60000);
         driver.join();
         std::vector<double> us;
         for (std::size_t i = 0; i < arrivals_.size() && i < sent.size(); ++i)
@@ -139,6 +146,45 @@ private:
     std::vector<bool> levels_;
 };
 
+// The floor of the delay: a plain thread writes an eventfd that a notifier on the window
+// thread reads, with the same spacing, timed from just before the write to the handler. Each
+// write waits for the one before to be read, as an eventfd adds up writes not yet read.
+Figures wakeFloor(int wakes) {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::vector<Clock::time_point> sent(std::size_t(wakes), Clock::time_point{});
+    std::vector<Clock::time_point> woken(std::size_t(wakes), Clock::time_point{});
+    std::atomic<int> read{0};
+    QSocketNotifier notifier(fd, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        const auto now = Clock::now();
+        std::uint64_t count = 0;
+        if (::read(fd, &count, sizeof count) == sizeof count && read < wakes)
+            woken[std::size_t(read++)] = now;
+    });
+    std::thread driver([&] {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> gap(500, 1500);
+        for (int i = 0; i < wakes; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(gap(random)));
+            while (read < i)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            const std::uint64_t one = 1;
+            sent[std::size_t(i)] = Clock::now();
+            if (::write(fd, &one, sizeof one) != sizeof one)
+                return;
+        }
+    });
+    BenchmarkPage::runUntil([&] { return read >= wakes; }, 60000);
+    driver.join();
+    ::close(fd);
+    std::vector<double> us;
+    for (int i = 0; i < read; ++i)
+        us.push_back(
+            std::chrono::duration<double, std::micro>(woken[std::size_t(i)] - sent[std::size_t(i)])
+                .count());
+    return Figures::of(us);
+}
+
 QString machine() {
     return QStringLiteral("%1, %2 logical CPUs, %3 %4")
         .arg(BenchmarkPage::cpuModel())
@@ -159,15 +205,33 @@ QString row(const char* what, const Figures& f) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString writeTo;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--write")
-            writeTo = QString::fromLocal8Bit(argv[i + 1]);
+    const QString writeTo = BenchmarkPage::option(argc, argv, "--write");
+    const int rounds = std::max(1, BenchmarkPage::option(argc, argv, "--rounds", "5").toInt());
 
     QTemporaryDir dir;
     Bench bench(dir.filePath(QStringLiteral("bench.sock")));
 
-    const Figures idle = bench.latency();
+    // The idle delay, round by round beside its floor.
+    QString idleRounds;
+    std::vector<double> idleMedians, idleP99s, floorMedians, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const Figures idle = bench.latency(RoundChanges);
+        const Figures floor = wakeFloor(RoundChanges);
+        idleMedians.push_back(idle.median / 1000.0);
+        idleP99s.push_back(idle.p99 / 1000.0);
+        floorMedians.push_back(floor.median);
+        ratios.push_back(idle.median / floor.median);
+        idleRounds += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 |\n")
+                          .arg(round + 1)
+                          .arg(idle.median / 1000.0, 0, 'f', 3)
+                          .arg(idle.p99 / 1000.0, 0, 'f', 3)
+                          .arg(idle.max / 1000.0, 0, 'f', 3)
+                          .arg(floor.median, 0, 'f', 1)
+                          .arg(ratios.back(), 0, 'f', 2);
+    }
+    idleRounds += QStringLiteral("| min / median / max of the rounds | %1 | %2 | | %3 | **%4** |\n")
+                      .arg(Figures::spread(idleMedians, 3), Figures::spread(idleP99s, 3),
+                           Figures::spread(floorMedians, 1), Figures::spread(ratios, 2));
 
     EventFlood flood(std::chrono::microseconds(200));
     flood.start();
@@ -212,23 +276,34 @@ int main(int argc, char** argv) {
     const QString section =
         QStringLiteral(
             "## Serial port\n\n"
-            "Program: `build/benchmarks/serial_benchmark [--write docs/benchmarks.md]` "
-            "(built with `BRANTOCK_BUILD_BENCHMARKS`, %3).\n\n"
+            "Program: `build/benchmarks/serial_benchmark [--rounds R] [--write "
+            "docs/benchmarks.md]` (built with `BRANTOCK_BUILD_BENCHMARKS`, %3; here %4 "
+            "rounds).\n\n"
             "Method: an in-process peer (`PeerServer`, the code of `brantock-portsim`) "
             "serves the simulated port; the control reads it through its reader thread "
             "and the eventfd hand-over, as in the programs. Delay is measured from just "
             "before the peer sends a DSR change to the first statement of the `OnComm` "
-            "handler on the window thread, over %1 changes spaced 0.5 to 1.5 ms apart. "
+            "handler on the window thread, over changes spaced 0.5 to 1.5 ms apart: %5 per "
+            "round with the window idle, each round beside its floor, a plain thread waking "
+            "the window thread through an eventfd with the same spacing (timed from just "
+            "before its write to the notifier's handler), the least any hand-over from "
+            "another thread costs; %1 with the window busy. "
             "Busy window, flooded: posted events of 200 us work each, back to back. "
             "Busy window, blocks: a timer doing 5 ms of work every 20 ms. "
             "Pulse trains: 1000 pulses on DSR at each period; whole means all 2000 "
             "changes arrived, in order, with the level of each visible in its handler.\n\n"
             "Machine: %2.\n\n"
-            "| Window thread | Changes | Median (ms) | 99th percentile (ms) | Max (ms) |\n"
-            "|---|---|---|---|---|\n")
+            "| Round, window idle | Median (ms) | 99th percentile (ms) | Max (ms) | floor: "
+            "eventfd wake-up, median (µs) | delay / floor |\n"
+            "|---|---|---|---|---|---|\n")
             .arg(Changes)
-            .arg(machine(), BenchmarkPage::buildType()) +
-        row("idle", idle) + row("busy, flooded with 200 us events", flooded) +
+            .arg(machine(), BenchmarkPage::buildType())
+            .arg(rounds)
+            .arg(RoundChanges) +
+        idleRounds +
+        QStringLiteral("\n| Window thread | Changes | Median (ms) | 99th percentile (ms) | "
+                       "Max (ms) |\n|---|---|---|---|---|\n") +
+        row("busy, flooded with 200 us events", flooded) +
         row("busy, 5 ms blocks every 20 ms", blocked) +
         QStringLiteral(
             "\n| Pulse period | Pulses per second reached | Delivered |\n|---|---|---|\n") +
@@ -243,7 +318,11 @@ int main(int argc, char** argv) {
                      ? QStringLiteral(" (the fastest the peer sends; none lost at any rate tried)")
                      : QString()) +
         QStringLiteral(
-            "\nReading the figures: a change that arrives while the window thread is "
+            "\nReading the figures: the floor wakes the window thread through the same event "
+            "loop as the changes do, so the idle delay over its floor is what the serial layer "
+            "adds on the way: the peer's socket, the port's reader thread and its queue of "
+            "changes; both are a few microseconds, so other work on the machine moves the ratio "
+            "from round to round. A change that arrives while the window thread is "
             "inside another event waits for that event to end, so the busy delays are "
             "the length of the window's own work (200 us, or up to 5 ms), not the "
             "port's; the change itself is read by the port's thread at once and is never "

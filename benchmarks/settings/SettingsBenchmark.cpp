@@ -4,6 +4,7 @@
 // store" section for docs/benchmarks.md; with --write FILE it also puts it into FILE.
 // Usage: settings_benchmark [--shape VALUESxKEYS]... [--rounds R] [--folder DIR] [--write FILE]
 #include "benchmarks/support/BenchmarkPage.h"
+#include "benchmarks/support/Figures.h"
 #include "platform/os/AtomicFile.h"
 #include "platform/settings/HiveFileRegistry.h"
 
@@ -24,6 +25,7 @@
 
 using namespace brantock::platform;
 using brantock::benchmarks::BenchmarkPage;
+using Spread = brantock::benchmarks::Figures;
 
 namespace {
 
@@ -162,6 +164,14 @@ double slowest(const std::vector<double>& v) {
     return *std::max_element(v.begin(), v.end());
 }
 
+// Min / median / max over the rounds of each round's figure over its floor.
+std::string ratioSpread(const std::vector<double>& figure, const std::vector<double>& floor) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < figure.size(); ++i)
+        ratios.push_back(figure[i] / floor[i]);
+    return Spread::spread(ratios, 1).toStdString();
+}
+
 // Adds the figures of both lists, round by round.
 std::vector<double> sum(const std::vector<double>& a, const std::vector<double>& b) {
     std::vector<double> out(a.size());
@@ -234,10 +244,12 @@ int main(int argc, char** argv) {
           "the same round: the hive's bytes read whole (`AtomicFile::read`), and the same bytes "
           "written the way the store must, to a file beside it (`AtomicFile::write`: a "
           "temporary file, flushed, renamed, the folder flushed). Median and slowest of the "
-          "rounds, in milliseconds.\n\n");
+          "rounds, in milliseconds, and the spread (min / median / max) of the rounds' ratio "
+          "of the figure to its floor of the same round.\n\n");
     print("Machine: %s.\n\n", machine().c_str());
     print("| values | keys | file (MB) | figure | median | slowest | floor | floor, median | "
-          "floor, slowest |\n|---|---|---|---|---|---|---|---|---|\n");
+          "floor, slowest | figure / floor, min / median / max |\n"
+          "|---|---|---|---|---|---|---|---|---|---|\n");
     double slowestWrite = 0;
     for (const auto& [values, keys] : shapes) {
         const Figures f = measure(folder, values, keys, rounds);
@@ -253,9 +265,9 @@ int main(int argc, char** argv) {
             {"write, hive not read", f.unreadWrites, "bytes read and written", readAndWrite},
         };
         for (const auto& row : rows)
-            print("| %d | %d | %.1f | %s | %.1f | %.1f | %s | %.1f | %.1f |\n", values, keys,
+            print("| %d | %d | %.1f | %s | %.1f | %.1f | %s | %.1f | %.1f | %s |\n", values, keys,
                   f.size, row.figure, median(row.store), slowest(row.store), row.floor,
-                  median(row.bytes), slowest(row.bytes));
+                  median(row.bytes), slowest(row.bytes), ratioSpread(row.store, row.bytes).c_str());
         slowestWrite = std::max({slowestWrite, slowest(f.writes), slowest(f.unreadWrites)});
         std::fprintf(stderr, "%d x %d done\n", values, keys);
     }
@@ -263,14 +275,17 @@ int main(int argc, char** argv) {
           "on a hive of that size, the file in the page cache. What they are not: a cold disk, "
           "a hive on a network folder, or a writer waiting for another's lock (a write then "
           "waits for the other write first). The floor is what the same bytes cost with no "
-          "parsing or rewriting; the figure less its floor is the store's own work.\n\n");
+          "parsing or rewriting; the figure less its floor is the store's own work. The figures "
+          "move by a third and more from run to run with other work on the machine; compare "
+          "the ratios and the slowest figures of several rounds, not one.\n\n");
     print("The aim is under 0.3 s for each, since both run on the window thread and the write "
-          "holds the hive's lock: the slowest write here took %.0f ms, so it is %s. A write "
+          "holds the hive's lock: the slowest write here took %.0f ms, so it is %s%s. A write "
           "parses the hive only when the file's bytes differ from those the process last read "
           "or wrote (docs/platform.md, \"Several processes at once\"), so only the write of a "
           "process that has not read the hive, or after another process changed it, parses "
           "it.\n",
-          slowestWrite, slowestWrite < 300 ? "met" : "NOT met");
+          slowestWrite, slowestWrite < 300 ? "met" : "NOT met",
+          slowestWrite < 300 && slowestWrite > 250 ? ", though narrowly" : "");
     std::filesystem::remove_all(folder);
     std::fputs(section.c_str(), stdout);
     if (!writeTo.isEmpty() &&

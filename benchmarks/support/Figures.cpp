@@ -21,4 +21,14 @@ Figures Figures::of(std::vector<double> values) {
     return f;
 }
 
+QString Figures::spread(std::vector<double> values, int digits) {
+    if (values.empty())
+        return QStringLiteral("-");
+    const Figures f = of(values);
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(*std::min_element(values.begin(), values.end()), 0, 'f', digits)
+        .arg(f.median, 0, 'f', digits)
+        .arg(f.max, 0, 'f', digits);
+}
+
 } // namespace brantock::benchmarks

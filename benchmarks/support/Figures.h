@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <vector>
 
@@ -11,6 +13,8 @@ struct Figures {
     std::size_t count = 0;
 
     static Figures of(std::vector<double> values);
+    // "min / median / max" of a figure over several rounds (the median's nearest rank).
+    static QString spread(std::vector<double> values, int digits);
 };
 
 } // namespace brantock::benchmarks

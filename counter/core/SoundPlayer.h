@@ -13,6 +13,9 @@ public:
     virtual void play(const QString& file) = 0;
     // The built-in sound.
     virtual void playDefault() = 0;
+    // The user chose the trigger sound anew: a player that has given up on an absent sound
+    // system for a while tries it again with the next sound.
+    virtual void choiceChanged() {}
 
     static SoundPlayer& current();
     static void setCurrent(SoundPlayer* player);

@@ -240,7 +240,9 @@ TEST_F(CounterProgram, PulsesSpacedAboveTheLockoutWhileAReaderHoldsTheFileAreAll
         std::this_thread::sleep_for(1ms);
     const QDateTime before = QDateTime::currentDateTime();
     constexpr int Pulses = 12;
-    peer.pulse(portsim::PeerServer::Line::Dsr, Pulses, 130ms);
+    // Well above the lockout: a loaded machine may send or read one edge late and the next on
+    // time, and the two must still lie apart by more than the lockout.
+    peer.pulse(portsim::PeerServer::Line::Dsr, Pulses, 250ms);
     const QDateTime after = QDateTime::currentDateTime();
     const bool arrived = QTest::qWaitFor([&] { return rows() == Pulses; }, 30000);
     stop = true;

@@ -126,6 +126,24 @@ TEST_F(SoundSelector, TheChoiceIsStoredAtOnceAndRestoredAtTheNextStartWithoutAPr
     EXPECT_EQ(player.played, QStringList{sounds() + "Birds/a.b.wav"});
 }
 
+TEST_F(SoundSelector, EveryNewChoiceTellsThePlayerBeforeItsPreview) {
+    wave("chime.wav");
+    wave("Birds/robin.wav");
+    start();
+    CountingStarted = true;
+    player.choices.clear();
+    pick(soundList(), "chime");
+    // Told before the preview, so that a player which had given up on the sound system tries
+    // it again with the preview.
+    EXPECT_EQ(player.choices, QList<qsizetype>{0});
+    EXPECT_EQ(player.played, QStringList{sounds() + "chime.wav"});
+    pick(soundList(), "<none>");
+    EXPECT_EQ(player.choices, (QList<qsizetype>{0, 1}));
+    pick(themes(), "Birds"); // which selects "<default>"
+    EXPECT_GT(player.choices.size(), 2);
+    EXPECT_EQ(player.choices.back(), 1);
+}
+
 TEST_F(SoundSelector, AThemeRemovedBetweenTwoStartsFallsBackToNoThemeAndIsStoredSo) {
     wave("Birds/robin.wav");
     wave("chime.wav");

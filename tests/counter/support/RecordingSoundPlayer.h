@@ -17,8 +17,11 @@ public:
 
     void play(const QString& file) override { played << file; }
     void playDefault() override { played << QStringLiteral("DEFAULTSOUND"); }
+    void choiceChanged() override { choices << played.size(); }
 
     QStringList played;
+    // At each change of the chosen sound, how many sounds had been asked for.
+    QList<qsizetype> choices;
 };
 
 } // namespace brantock::counter::testsupport
