@@ -24,8 +24,8 @@ using OkKind = InterfaceChoice::OkChoice::Kind;
 using CancelKind = InterfaceChoice::CancelChoice::Kind;
 } // namespace
 
-frmInterface::frmInterface(platform::CommControl& comPort, QWidget* parent)
-    : QDialog(parent), comPort_(comPort) {
+frmInterface::frmInterface(platform::CommControl& comPort, CounterWindow& owner, QWidget* parent)
+    : QDialog(parent), comPort_(comPort), owner_(owner) {
     ui_.setupUi(this);
 
     connect(ui_.cmbPort, &QComboBox::activated, this, &frmInterface::cmbPort_Click);
@@ -166,14 +166,14 @@ void frmInterface::cmdOK_Click() {
             [&] { UpdateOptionsForm(InterfaceChoice::ManualEntry); },
             [&] { UpdateStatus(QStringLiteral("Switching to manual mode")); },
             [&] { Unload(); },
-            [&] { CounterWindow::current().ShowManualWindow(); },
+            [&] { owner_.ShowManualWindow(); },
             [&] { ManualTriggerMode = true; },
         });
     } else if (ran && choice.kind == OkKind::Port) {
         const QString port = QString::number(choice.port);
         std::int16_t opened = 0;
         ran = handler.run({
-            [&] { opened = OpenValidPort(comPort_, choice.port); },
+            [&] { opened = OpenValidPort(comPort_, choice.port, owner_); },
             [&] {
                 if (opened > 0)
                     return Flow::Next;
@@ -187,7 +187,7 @@ void frmInterface::cmdOK_Click() {
             [&] {
                 if (ManualTriggerMode) {
                     ManualTriggerMode = false;
-                    CounterWindow::current().UnloadManualWindow();
+                    owner_.UnloadManualWindow();
                 }
             },
             [&] { Unload(); },
@@ -202,7 +202,7 @@ void frmInterface::cmdOK_Click() {
 void frmInterface::cmdCancel_Click() {
     const ReportingHandler handler("&cmdCancel_Click", "attempting to cancel");
     InterfaceChoice::CancelChoice choice;
-    if (!handler.run([&] { choice = InterfaceChoice::ChooseCancel(comPort_); }))
+    if (!handler.run([&] { choice = InterfaceChoice::ChooseCancel(comPort_, owner_); }))
         return;
     switch (choice.kind) {
     case CancelKind::StayManual:
@@ -233,7 +233,7 @@ void frmInterface::cmdCancel_Click() {
             },
             [&] { UpdateStatus(QStringLiteral("Failed to reopen port - restart required")); },
             [&] { SetPortNumber(QString()); },
-            [&] { CounterWindow::current().UnloadMainWindow(); },
+            [&] { owner_.UnloadMainWindow(); },
         });
         break;
     }
@@ -241,13 +241,13 @@ void frmInterface::cmdCancel_Click() {
 
 void frmInterface::UpdateOptionsForm(const QString& portText) {
     ReportingHandler("&UpdateOptionsForm", "updating the options form").run([&] {
-        CounterWindow::current().UpdateOptionsForm(portText);
+        owner_.UpdateOptionsForm(portText);
     });
 }
 
 void frmInterface::UpdateStatus(const QString& text) {
     QString status = text;
-    CounterWindow::current().UpdateStatus(status, true);
+    owner_.UpdateStatus(status, true);
 }
 
 } // namespace brantock::counter

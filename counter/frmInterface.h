@@ -15,6 +15,8 @@ class CommControl;
 
 namespace brantock::counter {
 
+class CounterWindow;
+
 // The port dialog: lists the ports on which the sensor interface answers, and lets the user
 // pick one or manual triggering. Loaded from its construction (or a message written to it
 // after an unload) to its unload, with PortDialogOpen set meanwhile; every showing rescans
@@ -23,7 +25,7 @@ namespace brantock::counter {
 class frmInterface : public QDialog {
     Q_OBJECT
 public:
-    explicit frmInterface(platform::CommControl& comPort, QWidget* parent = nullptr);
+    frmInterface(platform::CommControl& comPort, CounterWindow& owner, QWidget* parent = nullptr);
     ~frmInterface() override;
 
     // lblMessage's caption; writing it loads the dialog when it was unloaded.
@@ -58,9 +60,10 @@ private:
     void Form_Unload();
     void Unload();
     void UpdateOptionsForm(const QString& portText);
-    static void UpdateStatus(const QString& text);
+    void UpdateStatus(const QString& text);
 
     platform::CommControl& comPort_;
+    CounterWindow& owner_;
     frmInterfaceUi ui_;
     QString message_;
     bool loaded_ = false;

@@ -1,6 +1,7 @@
 #include "counter/frmMain.h"
 
 #include "counter/core/CounterSettings.h"
+#include "counter/core/CounterStartup.h"
 #include "counter/core/CounterState.h"
 #include "counter/core/modMain.h"
 #include "counter/frmClockWarning.h"
@@ -47,39 +48,29 @@ namespace brantock::counter {
 
 namespace {
 
-constexpr int LargestInterval = 65535;
 constexpr int ShowNormal = 1;
 const QString ReportsProgram = QStringLiteral("brantockreports");
 const QString ReportsTitle = QStringLiteral("Problems running reports");
 const QString ReportsProblem =
     QStringLiteral("Sorry, I am having problems running the reports application");
 
-int DebounceInterval() {
-    const std::int32_t ms =
-        RoundToInt32(LeadingNumber(GetRegSetting(settings::DebounceTime, RegistryHive)));
-    if (ms < 0 || ms > LargestInterval)
-        throw RuntimeError::of(err::InvalidPropertyValue);
-    return int(ms);
-}
-
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent),
+      engine_(comPort_, *this, *this,
+              {[this] { upkeep_.CheckForClockChange(); },
+               [this](std::int16_t sensorNumber, bool countUp, DateValue when) {
+                   logger_.LogTrigger(sensorNumber, countUp, when);
+               }}),
+      upkeep_(comPort_, *this, *this, engine_, logger_) {
     ui_.setupUi(this);
     trayAvailable_ = QSystemTrayIcon::isSystemTrayAvailable();
     trayIcon_ = new QSystemTrayIcon(windowIcon(), this);
     connectControls();
-    CounterWindow::setCurrent(this);
 }
 
-frmMain::~frmMain() {
-    // A window made after this one may be the installed one by now.
-    try {
-        if (&CounterWindow::current() == this)
-            CounterWindow::setCurrent(nullptr);
-    } catch (const RuntimeError&) {
-    }
-}
+frmMain::~frmMain() = default;
 
 void frmMain::connectControls() {
     // F1 in any of the program's windows opens the guide, as Help > Contents does.
@@ -156,135 +147,44 @@ void frmMain::Show() {
 }
 
 void frmMain::Form_Load() {
-    std::int16_t port = 0;
-    bool normallyOpen = false;
-    const bool ran =
-        ReportingHandler::WithSource("Main form load&", "loading the application")
-            .run({
-                [&] {
-                    setWindowTitle(InstanceTag.isEmpty()
-                                       ? QStringLiteral("Brantock")
-                                       : QStringLiteral("Brantock - ") + TrimBlanks(InstanceTag));
-                },
-                [&] { ui_.setHeight(this, frmMainUi::CompactHeight); },
-                [&] {
-                    if (GetRegCheckBox(settings::StartMinimized, RegistryHive) == 1)
-                        HideForm(true);
-                },
-                [&] { ClearHistory(); },
-                [&] { ComputerNameText = GetLocalComputerName(QString()); },
-                [&] {
-                    QString status = QStringLiteral("Computer name: ") + ComputerNameText;
-                    UpdateStatus(status, true);
-                },
-                [&] { GetSiteNameAndID(); },
-                [&] {
-                    QString status = QStringLiteral("Site name: ") + SiteName;
-                    UpdateStatus(status, true);
-                },
-                [&] { PortDialogOpen = false; },
-                [&] {
-                    const std::int16_t number = GetPortNumber();
-                    port = OpenValidPort(comPort_, number);
-                },
-                [&] {
-                    if (port != 0)
-                        return;
-                    ShowPortDialog();
-                    port = GetPortNumber();
-                },
-                [&] {
-                    if (port != 0 || ManualTriggerMode)
-                        return Flow::Next;
-                    Unload();
-                    return Flow::Leave;
-                },
-                [&] {
-                    if (frmSelectData::ShowUntilUsable(true, this))
-                        return Flow::Next;
-                    Unload();
-                    return Flow::Leave;
-                },
-                [&] { LoadThemeFolders(); },
-                [&] {
-                    engine_.SetSecondTriggerUse(
-                        ToLong(GetRegSetting(settings::SecondTriggerUse, RegistryHive)));
-                },
-                [&] {
-                    engine_.SetThirdTriggerUse(
-                        ToLong(GetRegSetting(settings::ThirdTriggerUse, RegistryHive)));
-                },
-                [&] { SelectedEdge = GetRegBoolean(settings::SelectedEdge, RegistryHive); },
-                [&] {
-                    ui_.mnuViewKeepOnTop->setChecked(
-                        GetRegBoolean(settings::KeepOnTop, RegistryHive));
-                },
-                [&] { SetKeepOnTop(); },
-                [&] {
-                    logger_.SetLogToDatabase(GetRegBoolean(settings::LogToDatabase, RegistryHive));
-                },
-                [&] { engine_.timDSRdebounce().setInterval(DebounceInterval()); },
-                [&] { engine_.timCTSDebounce().setInterval(DebounceInterval()); },
-                [&] { engine_.timDCDDebounce().setInterval(DebounceInterval()); },
-                [&] {
-                    ui_.mnuViewSoundSelector->setChecked(
-                        GetRegBoolean(settings::SoundSelector, RegistryHive));
-                },
-                [&] { SetSoundSelector(); },
-                [&] { DailyReset = GetRegBoolean(settings::DailyReset, RegistryHive); },
-                [&] { UseTrayIcon = GetRegBoolean(settings::UseTrayIcon, RegistryHive); },
-                [&] { ScrollStatus = GetRegBoolean(settings::ScrollStatus, RegistryHive); },
-                [&] { SensorIDBase = std::int16_t(InterfaceOffset * 3); },
-                [&] {
-                    normallyOpen = GetRegBoolean(settings::NormallyOpen, RegistryHive);
-                    engine_.SetDSRdebounce(false);
-                    engine_.SetCTSdebounce(false);
-                    engine_.SetDCDdebounce(false);
-                    engine_.SetNormallyOpen(normallyOpen);
-                },
-                [&] {
-                    CountingStartTime = Clock::current().now();
-                    LastClockCheck = Clock::current().now();
-                    ui_.lblstarttime->setText(QStringLiteral("I started counting at ") +
-                                              DateFormat::MediumTime(CountingStartTime) +
-                                              QStringLiteral(" on ") +
-                                              DateFormat::ShortDate(CountingStartTime));
-                },
-                [&] {
-                    UpCountSinceStart = 0;
-                    DownCountSinceStart = 0;
-                    LastCountDay = std::int32_t(std::floor(Clock::current().now().serial()));
-                },
-                [&] {
-                    comPort_.SetDTREnable(true);
-                    comPort_.SetRTSEnable(!comPort_.DTREnable());
-                    engine_.SetLastDSR(comPort_.DSRHolding());
-                    engine_.SetLastCTS(comPort_.CTSHolding());
-                    engine_.SetLastDCD(comPort_.CDHolding());
-                },
-                [&] {
-                    engine_.DSRShow(normallyOpen);
-                    engine_.CTSShow(normallyOpen);
-                    engine_.DCDShow(normallyOpen);
-                },
-                [&] {
-                    trayIcon_->setIcon(windowIcon());
-                    TrayIconData.tip = BuildTip(QStringLiteral("No counts yet"));
-                },
-                [&] { engine_.comPort_OnComm(); },
-                [&] {
-                    if (UseTrayIcon)
-                        AddTrayIcon();
-                },
-                [&] { LetEventsRun(); },
-                [&] { CountingStarted = true; },
-                [&] {
-                    QString status = QStringLiteral("Started at");
-                    UpdateStatus(status, true);
-                },
-            });
-    if (!ran)
+    if (!CounterStartup(comPort_, engine_, logger_, *this, *this).Run())
         Unload();
+}
+
+// ---- The window's own start-up steps
+
+void frmMain::ShowTitle(const QString& title) {
+    setWindowTitle(title);
+    ui_.setHeight(this, frmMainUi::CompactHeight);
+}
+
+void frmMain::Minimise() {
+    HideForm(true);
+}
+
+bool frmMain::ChooseDataFile() {
+    return frmSelectData::ShowUntilUsable(true, this);
+}
+
+void frmMain::ApplyKeepOnTop(bool onTop) {
+    ui_.mnuViewKeepOnTop->setChecked(onTop);
+    SetKeepOnTop();
+}
+
+void frmMain::ApplySoundSelector(bool shown) {
+    ui_.mnuViewSoundSelector->setChecked(shown);
+    SetSoundSelector();
+}
+
+void frmMain::ShowStartTime(DateValue at) {
+    ui_.lblstarttime->setText(QStringLiteral("I started counting at ") +
+                              DateFormat::MediumTime(at) + QStringLiteral(" on ") +
+                              DateFormat::ShortDate(at));
+}
+
+void frmMain::PrepareTrayIcon() {
+    trayIcon_->setIcon(windowIcon());
+    TrayIconData.tip = BuildTip(QStringLiteral("No counts yet"));
 }
 
 void frmMain::Unload() {
@@ -695,7 +595,7 @@ void frmMain::mnuViewReports_Click() {
 }
 
 void frmMain::mnuToolsReset_Click() {
-    ReportingHandler("mnuToolsReset_Click&", MenuClick).run([&] { ResetCounter(); });
+    ReportingHandler("mnuToolsReset_Click&", MenuClick).run([&] { engine_.ResetCounter(); });
 }
 
 void frmMain::mnuToolsMute_Click() {
@@ -735,7 +635,7 @@ void frmMain::mnuSoundPopMute_Click() {
 
 void frmMain::mnuPopReset_Click() {
     ReportingHandler("mnuPopReset_Click&", "processing popup menu click").run([&] {
-        ResetCounter();
+        engine_.ResetCounter();
     });
 }
 
@@ -751,7 +651,7 @@ void frmMain::imgLogToDatabase_Click() {
 
 void frmMain::lblCounter_DblClick() {
     ReportingHandler("lblCounter_DblClick&", "processing mouse double click").run([&] {
-        ResetCounter();
+        engine_.ResetCounter();
     });
 }
 
@@ -771,25 +671,13 @@ void frmMain::fraSoundSelector_MouseDown(Qt::MouseButton button) {
 
 // ---- The engine, the logger and the other windows
 
-void frmMain::ResetCounter() {
-    engine_.ResetCounter();
-}
-
-void frmMain::CheckForClockChange() {
-    logger_.CheckForClockChange();
-}
-
-void frmMain::LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue when) {
-    logger_.LogTrigger(sensorNumber, countUp, when);
-}
-
 void frmMain::ShowClockWarning() {
     frmClockWarning::ShowModeless();
 }
 
 frmInterface& frmMain::portDialog() {
     if (!portDialog_)
-        portDialog_ = new frmInterface(comPort_, this);
+        portDialog_ = new frmInterface(comPort_, *this, this);
     return *portDialog_;
 }
 
@@ -817,7 +705,7 @@ void frmMain::UnloadOptionsWindow() {
 
 void frmMain::ShowManualWindow() {
     if (!manual_) {
-        manual_ = new frmManual(engine_, this);
+        manual_ = new frmManual(engine_, *this, this);
         manual_->setAttribute(Qt::WA_DeleteOnClose);
     }
     manual_->show();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "counter/core/CounterStartup.h"
 #include "counter/core/CounterWindow.h"
 #include "counter/core/DataLogger.h"
+#include "counter/core/MinuteUpkeep.h"
 #include "counter/core/TriggerEngine.h"
 #include "counter/frmMainUi.h"
 #include "foundation/ui/FormLife.h"
@@ -22,10 +24,11 @@ class frmManual;
 class frmOptions;
 
 // The counter's main window: the counts, the status bar with its history, the details panel,
-// the tray icon and menus. It is the counter's CounterWindow while it exists. It owns the
-// trigger engine and the data logger on its port, and the windows it opens: the port dialog,
-// the manual window, the options window and the about box, each made on first use.
-class frmMain : public QMainWindow, public CounterWindow {
+// the tray icon and menus. It owns the trigger engine, the data logger and the minute's upkeep
+// on its port, handing each the view and steps it uses and the engine its logging, and the
+// windows it opens, each made on first use with it as their owner: the port dialog, the
+// manual window, the options window and the about box.
+class frmMain : public QMainWindow, public CounterWindow, private CounterStartup::StartupWindow {
     Q_OBJECT
 public:
     static constexpr int TrayStabaliseMilliseconds = 15;
@@ -58,10 +61,7 @@ public:
     void ClearHistory() override;
     void UpdateStatus(QString& newStatus, bool showTime) override;
     void UpdateDetails() override;
-    void ResetCounter() override;
-    void CheckForClockChange() override;
     void PlayTriggerWav() override;
-    void LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue when) override;
     void ShowClockWarning() override;
     void SetPortDialogMessage(const QString& text) override;
     void Beep() override;
@@ -97,12 +97,13 @@ public:
     bool Muted() const;
 
     // The sound selector (frmMainSounds.cpp).
-    void LoadThemeFolders();
+    void LoadThemeFolders() override;
     void LoadSoundFiles();
 
     platform::CommControl& comPort() { return comPort_; }
     TriggerEngine& engine() { return engine_; }
     DataLogger& logger() { return logger_; }
+    MinuteUpkeep& upkeep() { return upkeep_; }
     const frmMainUi& ui() const { return ui_; }
     QSystemTrayIcon* trayIcon() const { return trayIcon_; }
 
@@ -142,6 +143,14 @@ protected:
 
 private:
     void Form_Load();
+    // CounterStartup::StartupWindow
+    void ShowTitle(const QString& title) override;
+    void Minimise() override;
+    bool ChooseDataFile() override;
+    void ApplyKeepOnTop(bool onTop) override;
+    void ApplySoundSelector(bool shown) override;
+    void ShowStartTime(DateValue at) override;
+    void PrepareTrayIcon() override;
     void Form_Resize();
     void Form_Unload();
     // False when the request was cancelled.
@@ -160,8 +169,9 @@ private:
 
     frmMainUi ui_;
     platform::CommControl comPort_;
-    TriggerEngine engine_{comPort_};
-    DataLogger logger_{comPort_};
+    DataLogger logger_{*this};
+    TriggerEngine engine_;
+    MinuteUpkeep upkeep_;
     QPointer<frmInterface> portDialog_;
     // Has no owner, so it is never kept above the main window.
     QPointer<frmManual> manual_;

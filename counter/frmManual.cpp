@@ -19,8 +19,8 @@
 
 namespace brantock::counter {
 
-frmManual::frmManual(TriggerEngine& engine, QWidget* mainWindow)
-    : QWidget(nullptr), engine_(engine), mainWindow_(mainWindow) {
+frmManual::frmManual(TriggerEngine& engine, CounterWindow& owner, QWidget* mainWindow)
+    : QWidget(nullptr), engine_(engine), owner_(owner), mainWindow_(mainWindow) {
     ui_.setupUi(this);
     for (QPushButton* button : {ui_.cmdTrigger, ui_.cmdTrigger2, ui_.cmdTrigger3}) {
         button->installEventFilter(this);
@@ -101,8 +101,8 @@ bool frmManual::event(QEvent* e) {
 }
 
 void frmManual::Form_Activate() {
-    ReportingHandler("Form_Activate&", "showing screen").run([] {
-        CounterWindow::current().UnloadOptionsWindow();
+    ReportingHandler("Form_Activate&", "showing screen").run([this] {
+        owner_.UnloadOptionsWindow();
     });
 }
 
@@ -122,7 +122,7 @@ void frmManual::Form_Unload() {
     RunIgnoringErrors({
         [&] {
             if (ManualTriggerMode)
-                CounterWindow::current().UnloadMainWindow();
+                owner_.UnloadMainWindow();
         },
     });
 }

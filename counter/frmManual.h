@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace brantock::counter {
 
+class CounterWindow;
 class TriggerEngine;
 
 // Three buttons that stand in for the serial lines when the counter runs without a sensor:
@@ -19,7 +20,8 @@ class TriggerEngine;
 class frmManual : public QWidget {
     Q_OBJECT
 public:
-    frmManual(TriggerEngine& engine, QWidget* mainWindow);
+    // owner: the main window, which the window docks under without being owned by it.
+    frmManual(TriggerEngine& engine, CounterWindow& owner, QWidget* mainWindow);
 
     QPushButton* cmdTrigger() const { return ui_.cmdTrigger; }
     QPushButton* cmdTrigger2() const { return ui_.cmdTrigger2; }
@@ -48,6 +50,7 @@ private:
     void dock();
 
     TriggerEngine& engine_;
+    CounterWindow& owner_;
     InputEventTime eventTime_;
     QPointer<QWidget> mainWindow_;
     frmManualUi ui_;

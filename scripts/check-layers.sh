@@ -3,7 +3,8 @@
 # the data-file dialog or a program folder, and nothing below the windows includes a widget
 # header (platform/ui, foundation/ui and the folders above them may); a program's rules
 # (its core/ folder) include neither widgets nor the program's windows; no program folder
-# includes another's; no window includes its program's Main.
+# includes another's; no window includes its program's Main; no part of the counter but its
+# main window names a process-wide way to the main window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,6 +76,18 @@ for main in $(git ls-files -- "${programs[@]}" | grep -E '/Main\.h$' || true); d
       fail "$f, a window, includes its program's Main: $(grep -n -E "#include \"$main\"" "$f" | head -n 1)"
     fi
   done
+done
+
+# The counter's parts are handed the main window (its view, its application steps) when they
+# are made: none but the main window itself names a process-wide way to it.
+global_window='\b(CounterWindow|CounterView|CounterApp)::(current|setCurrent)\b'
+for f in $(sources counter); do
+  case "$f" in
+  counter/frmMain.h | counter/frmMain.cpp) continue ;;
+  esac
+  if grep -n -E "$global_window" "$f" >/dev/null; then
+    fail "$f finds the main window through a global: $(grep -n -E "$global_window" "$f" | head -n 1)"
+  fi
 done
 
 [ $status -eq 0 ] && echo "layering: every include stays within its layer"

@@ -29,7 +29,6 @@ DateValue& CountingStartTime = state.CountingStartTime;
 DateValue& LastClockCheck = state.LastClockCheck;
 QString& ComputerNameText = state.ComputerNameText;
 std::uint8_t& InterfaceOffset = state.InterfaceOffset;
-std::int16_t& SensorIDBase = state.SensorIDBase;
 bool& PortDialogOpen = state.PortDialogOpen;
 bool& ManualTriggerMode = state.ManualTriggerMode;
 QString& InterfaceName = state.InterfaceName;

@@ -31,9 +31,6 @@ struct CounterState {
     DateValue LastClockCheck;
     QString ComputerNameText;
     std::uint8_t InterfaceOffset = 0;
-    // InterfaceOffset x 3: the first sensor's identifier is SensorIDBase + 1. A member of the
-    // main window in the design; kept here so that the logger reads it without the window.
-    std::int16_t SensorIDBase = 0;
     // The port
     bool PortDialogOpen = false;
     bool ManualTriggerMode = false;
@@ -64,7 +61,16 @@ extern DateValue& CountingStartTime;
 extern DateValue& LastClockCheck;
 extern QString& ComputerNameText;
 extern std::uint8_t& InterfaceOffset;
-extern std::int16_t& SensorIDBase;
+
+// The day a thing happened as the daily reset counts days (LastCountDay): its date's serial.
+inline std::int32_t CountDay(DateValue when) {
+    return std::int32_t(when.dateOnly().serial());
+}
+
+// InterfaceOffset x 3: the first sensor's identifier is SensorIDBase() + 1.
+inline std::int16_t SensorIDBase() {
+    return std::int16_t(InterfaceOffset * 3);
+}
 extern bool& PortDialogOpen;
 extern bool& ManualTriggerMode;
 extern QString& InterfaceName;

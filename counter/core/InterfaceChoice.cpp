@@ -109,13 +109,14 @@ InterfaceChoice::OkChoice InterfaceChoice::ChooseOK(const QString& text) {
     return choice;
 }
 
-InterfaceChoice::CancelChoice InterfaceChoice::ChooseCancel(platform::CommControl& comPort) {
+InterfaceChoice::CancelChoice InterfaceChoice::ChooseCancel(platform::CommControl& comPort,
+                                                            CounterWindow& window) {
     CancelChoice choice;
     if (ManualTriggerMode) {
         choice.kind = CancelChoice::Kind::StayManual;
         return choice;
     }
-    choice.port = OpenValidPort(comPort, GetPortNumber());
+    choice.port = OpenValidPort(comPort, GetPortNumber(), window);
     choice.kind = choice.port > 0 ? CancelChoice::Kind::Reopened : CancelChoice::Kind::Failed;
     return choice;
 }

@@ -11,6 +11,8 @@ class CommControl;
 
 namespace brantock::counter {
 
+class CounterWindow;
+
 // The rules of the port dialog that need no window: the scan of the ports on which the
 // sensor interface answers, reading a port from the text the user typed or chose, and what
 // OK and Cancel do. The dialog shows the results and unloads as they say.
@@ -58,8 +60,9 @@ public:
         // The reopened port.
         std::int16_t port = 0;
     };
-    // In manual mode nothing is opened; otherwise the stored port is opened again.
-    static CancelChoice ChooseCancel(platform::CommControl& comPort);
+    // In manual mode nothing is opened; otherwise the stored port is opened again (a failure
+    // told on the window's port dialog).
+    static CancelChoice ChooseCancel(platform::CommControl& comPort, CounterWindow& window);
 };
 
 } // namespace brantock::counter

@@ -15,17 +15,13 @@
 
 namespace brantock::counter {
 
-using Icon = CounterWindow::Icon;
+using Icon = CounterView::Icon;
 
 namespace {
 
-CounterWindow& window() {
-    return CounterWindow::current();
-}
-
-void status(const char* text) {
+void status(CounterView& view, const char* text) {
     QString line = QString::fromLatin1(text);
-    window().UpdateStatus(line, true);
+    view.UpdateStatus(line, true);
 }
 
 // A since-start count goes up by one; past the 32-bit range it raises overflow, as the
@@ -38,8 +34,9 @@ void countOne(std::int32_t& count) {
 
 } // namespace
 
-TriggerEngine::TriggerEngine(platform::CommControl& comPort, QObject* parent)
-    : QObject(parent), comPort_(comPort),
+TriggerEngine::TriggerEngine(platform::CommControl& comPort, CounterView& view, CounterApp& app,
+                             Logging logging, QObject* parent)
+    : QObject(parent), comPort_(comPort), view_(view), app_(app), logging_(std::move(logging)),
       lines_{{
           {0, nullptr, Icon::DSRTrigger, Icon::DSRDebounce, "DSRShow&", "CheckDSREdge&",
            "ManualTrigger&", "timdsrDebounce_Timer&", "DSRTrigger&", nullptr, nullptr},
@@ -67,7 +64,7 @@ TriggerEngine::TriggerEngine(platform::CommControl& comPort, QObject* parent)
 std::int32_t TriggerEngine::readUse(const Line& l) const {
     std::int32_t use = 0;
     if (!ReportingHandler(l.useGetTrail, "reading trigger use").run([&] { use = l.use; }))
-        window().UnloadMainWindow();
+        app_.UnloadMainWindow();
     return use;
 }
 
@@ -93,13 +90,13 @@ void TriggerEngine::writeUse(Line& l, std::int32_t NewUse) {
             .run({
                 [&] {
                     if (NewUse == 0)
-                        window().SetIconVisible(l.triggerIcon, false);
+                        view_.SetIconVisible(l.triggerIcon, false);
                 },
                 [&] { l.use = NewUse; },
                 [&] { SetRegSetting(*l.useSetting, QString::number(NewUse), RegistryHive); },
             });
     if (!stayed)
-        window().UnloadMainWindow();
+        app_.UnloadMainWindow();
 }
 
 // Counting
@@ -113,9 +110,8 @@ DateValue TriggerEngine::ChangeDate() const {
     return DateValue(now.serial() - double(lateBy) / 86400000.0);
 }
 
-void TriggerEngine::countDayChange() {
-    // The day the change happened: a backlog handled after midnight keeps its own day.
-    const std::int32_t today = RoundToInt32(ChangeDate().dateOnly().serial());
+void TriggerEngine::CheckForNewDay(DateValue when) {
+    const std::int32_t today = CountDay(when);
     if (today > LastCountDay) {
         if (DailyReset)
             ResetCounter();
@@ -125,51 +121,57 @@ void TriggerEngine::countDayChange() {
 
 void TriggerEngine::TriggerCountUp(std::int16_t SensorNumber) {
     withTrail("TriggerCountUp&", [&] {
-        window().CheckForClockChange();
-        countDayChange();
-        window().PlayTriggerWav();
-        const std::int32_t n = RoundToInt32(LeadingNumber(window().CounterCaption()) + 1);
+        if (logging_.CheckForClockChange)
+            logging_.CheckForClockChange();
+        // The day the change happened: a backlog handled after midnight keeps its own day.
+        CheckForNewDay(ChangeDate());
+        view_.PlayTriggerWav();
+        const std::int32_t n = RoundToInt32(LeadingNumber(view_.CounterCaption()) + 1);
         countOne(UpCountSinceStart);
         if (n > 99999) {
             ResetCounter();
         } else {
-            window().SetCounterCaption(QString::number(n) + u' ');
-            status("Count at");
+            view_.SetCounterCaption(QString::number(n) + u' ');
+            status(view_, "Count at");
         }
-        window().LogTrigger(SensorNumber, true, ChangeDate());
+        if (logging_.LogTrigger)
+            logging_.LogTrigger(SensorNumber, true, ChangeDate());
     });
 }
 
 void TriggerEngine::TriggerCountDown(std::int16_t SensorNumber) {
     withTrail("TriggerCountDown&", [&] {
-        window().CheckForClockChange();
-        countDayChange();
-        window().PlayTriggerWav();
-        const std::int32_t n = RoundToInt32(LeadingNumber(window().CounterCaption()) - 1);
+        if (logging_.CheckForClockChange)
+            logging_.CheckForClockChange();
+        // The day the change happened: a backlog handled after midnight keeps its own day.
+        CheckForNewDay(ChangeDate());
+        view_.PlayTriggerWav();
+        const std::int32_t n = RoundToInt32(LeadingNumber(view_.CounterCaption()) - 1);
         countOne(DownCountSinceStart);
         if (n < 0) {
-            window().SetCounterCaption(QStringLiteral("0 "));
-            status("Negative count at");
+            view_.SetCounterCaption(QStringLiteral("0 "));
+            status(view_, "Negative count at");
         } else {
-            window().SetCounterCaption(QString::number(n) + u' ');
-            status("Count down at");
+            view_.SetCounterCaption(QString::number(n) + u' ');
+            status(view_, "Count down at");
         }
-        window().LogTrigger(SensorNumber, false, ChangeDate());
+        if (logging_.LogTrigger)
+            logging_.LogTrigger(SensorNumber, false, ChangeDate());
     });
 }
 
 void TriggerEngine::ResetCounter() {
     withTrail("ResetCounter&", [&] {
-        window().SetCounterCaption(QStringLiteral("0 "));
-        window().ClearHistory();
-        status("Reset at");
+        view_.SetCounterCaption(QStringLiteral("0 "));
+        view_.ClearHistory();
+        status(view_, "Reset at");
     });
 }
 
 void TriggerEngine::lineTrigger(const Line& l) {
     withTrail(l.triggerTrail, [&] {
-        const double total = LeadingNumber(window().SensorCounterCaption(l.index)) + 1;
-        window().SetSensorCounterCaption(l.index, QString::number(total, 'g', 15));
+        const double total = LeadingNumber(view_.SensorCounterCaption(l.index)) + 1;
+        view_.SetSensorCounterCaption(l.index, QString::number(total, 'g', 15));
         const auto sensor = std::int16_t(l.index + 1);
         switch (l.useSetting ? l.use : 2) {
         case 1:
@@ -203,11 +205,11 @@ void TriggerEngine::show(const Line& l, bool edge) {
         .run({
             [&] {
                 if (l.useSetting && l.use == 0)
-                    window().SetIconVisible(l.triggerIcon, false);
+                    view_.SetIconVisible(l.triggerIcon, false);
                 else
-                    window().SetIconVisible(l.triggerIcon, edge != l.normallyOpen);
+                    view_.SetIconVisible(l.triggerIcon, edge != normallyOpen_);
             },
-            [&] { window().LetEventsRun(); },
+            [&] { view_.LetEventsRun(); },
         });
 }
 
@@ -231,24 +233,9 @@ bool TriggerEngine::checkEdge(const Line& l, bool edge) {
     return triggers;
 }
 
-bool TriggerEngine::CheckDSREdge(bool edge) {
-    return checkEdge(lines_[0], edge);
-}
-
-bool TriggerEngine::CheckCTSEdge(bool edge) {
-    return checkEdge(lines_[1], edge);
-}
-
-bool TriggerEngine::CheckDCDEdge(bool edge) {
-    return checkEdge(lines_[2], edge);
-}
-
 // Lockouts
 
 bool TriggerEngine::lockedOut(const Line& l, qint64 at) const {
-    // A lockout flag set without a trigger behind it holds until its timer ends it.
-    if (l.debounce && l.lockoutUntil == NoLockout)
-        return true;
     return at < l.lockoutUntil;
 }
 
@@ -256,12 +243,11 @@ bool TriggerEngine::startLockout(Line& l, qint64 at) {
     QTimer& timer = l.timer;
     if (timer.interval() <= 0) {
         l.lockoutUntil = NoLockout;
-        window().SetIconVisible(l.debounceIcon, false);
+        view_.SetIconVisible(l.debounceIcon, false);
         return false;
     }
     l.lockoutUntil = at + timer.interval();
-    l.debounce = true;
-    window().SetIconVisible(l.debounceIcon, true);
+    view_.SetIconVisible(l.debounceIcon, true);
     timer.start();
     return true;
 }
@@ -271,11 +257,10 @@ void TriggerEngine::endLockout(Line& l) {
         .run({
             [&] { l.timer.stop(); },
             [&] {
-                l.debounce = false;
                 // A tick handled late does not shorten the lockout of a change still waiting.
                 l.lockoutUntil = std::min(l.lockoutUntil, Clock::current().monotonicMilliseconds());
             },
-            [&] { window().SetIconVisible(l.debounceIcon, false); },
+            [&] { view_.SetIconVisible(l.debounceIcon, false); },
         });
 }
 
@@ -287,15 +272,13 @@ void TriggerEngine::ApplyLockoutTime(float milliseconds) {
         timer.setInterval(RoundToInt32(milliseconds));
         // Stopped and cleared together, so the line is idle, never half locked out.
         timer.stop();
-        l.debounce = false;
         l.lockoutUntil = NoLockout;
-        window().SetIconVisible(l.debounceIcon, false);
+        view_.SetIconVisible(l.debounceIcon, false);
     }
 }
 
 void TriggerEngine::SetNormallyOpen(bool normallyOpen) {
-    for (Line& l : lines_)
-        l.normallyOpen = normallyOpen;
+    normallyOpen_ = normallyOpen;
 }
 
 void TriggerEngine::timDSRdebounce_Timer() {
@@ -366,7 +349,7 @@ Flow TriggerEngine::lineChange(const ReportingHandler& handler, Line& l, bool le
         [&] { started = startLockout(l, at); },
         [&] {
             if (started)
-                window().LetEventsRun();
+                view_.LetEventsRun();
         },
         [&] { lineTrigger(l); },
     });
@@ -391,7 +374,7 @@ void TriggerEngine::manualChange(const Change& change) {
     ReportingHandler::WithSource(l.manualTrail, "processing manual trigger")
         .run({
             [&] { return CountingStarted && !PortDialogOpen ? Flow::Next : Flow::Leave; },
-            [&] { level = change.edge != l.normallyOpen; },
+            [&] { level = change.edge != normallyOpen_; },
             [&] { show(l, level); },
             [&] {
                 return checkEdge(l, level) && !lockedOut(l, change.at) ? Flow::Next : Flow::Leave;
@@ -399,7 +382,7 @@ void TriggerEngine::manualChange(const Change& change) {
             [&] { started = startLockout(l, change.at); },
             [&] {
                 if (started)
-                    window().LetEventsRun();
+                    view_.LetEventsRun();
             },
             [&] { lineTrigger(l); },
         });

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "counter/core/CounterWindow.h"
+#include "counter/core/CounterApp.h"
+#include "counter/core/CounterView.h"
 #include "foundation/ReportingHandler.h"
 #include "foundation/Setting.h"
 #include "platform/serial/ModemLines.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 
 namespace brantock::platform {
@@ -22,7 +24,8 @@ namespace brantock::counter {
 
 // Turns changes of DSR (sensor 1), CTS (sensor 2) and DCD (sensor 3) and the manual buttons
 // into counted triggers, with a lockout per line after each trigger. The counts live only in
-// the main window's labels, which it reads and writes through CounterWindow::current().
+// the main window's labels, which it reads and writes through the view it is handed; each
+// count goes to the logging it is handed.
 //
 // Every change carries the time it happened (the clock's monotonic milliseconds), and the
 // engine judges edges and lockouts by those times, so a change handled late (behind a locked
@@ -32,27 +35,30 @@ namespace brantock::counter {
 class TriggerEngine : public QObject {
     Q_OBJECT
 public:
-    explicit TriggerEngine(platform::CommControl& comPort, QObject* parent = nullptr);
+    // What a count asks of the logging: the clock check before it, and its Triggers row (the
+    // sensor, up or down, and when the change happened) after it. Either may be left empty.
+    struct Logging {
+        std::function<void()> CheckForClockChange;
+        std::function<void(std::int16_t sensorNumber, bool countUp, DateValue when)> LogTrigger;
+    };
+
+    TriggerEngine(platform::CommControl& comPort, CounterView& view, CounterApp& app,
+                  Logging logging, QObject* parent = nullptr);
 
     // The level last seen on each line.
     bool LastDSR() const { return lines_[0].last; }
     bool LastCTS() const { return lines_[1].last; }
     bool LastDCD() const { return lines_[2].last; }
-    // A lockout is running on the line.
-    bool DSRdebounce() const { return lines_[0].debounce; }
-    bool CTSdebounce() const { return lines_[1].debounce; }
-    bool DCDdebounce() const { return lines_[2].debounce; }
-    // The line's switch is normally open: inverts its indicator and its manual button.
-    bool DSRNormallyOpen() const { return lines_[0].normallyOpen; }
-    bool CTSNormallyOpen() const { return lines_[1].normallyOpen; }
-    bool DCDNormallyOpen() const { return lines_[2].normallyOpen; }
+    // A lockout is running on the line: its timer runs.
+    bool DSRdebounce() const { return lines_[0].timer.isActive(); }
+    bool CTSdebounce() const { return lines_[1].timer.isActive(); }
+    bool DCDdebounce() const { return lines_[2].timer.isActive(); }
+    // The sensors' switches are normally open (one setting for the three): inverts the
+    // indicators and the manual buttons.
+    bool NormallyOpen() const { return normallyOpen_; }
     void SetLastDSR(bool level) { lines_[0].last = level; }
     void SetLastCTS(bool level) { lines_[1].last = level; }
     void SetLastDCD(bool level) { lines_[2].last = level; }
-    void SetDSRdebounce(bool running) { lines_[0].debounce = running; }
-    void SetCTSdebounce(bool running) { lines_[1].debounce = running; }
-    void SetDCDdebounce(bool running) { lines_[2].debounce = running; }
-    void SetDSRNormallyOpen(bool normallyOpen) { lines_[0].normallyOpen = normallyOpen; }
 
     // The lockout timers; their interval is the lockout time in milliseconds.
     QTimer& timDSRdebounce() { return lines_[0].timer; }
@@ -73,15 +79,15 @@ public:
     void CTSShow(bool edge);
     void DCDShow(bool edge);
     void DSRShow(bool edge);
-    bool CheckCTSEdge(bool edge);
-    bool CheckDCDEdge(bool edge);
-    bool CheckDSREdge(bool edge);
     // A manual button went down (true) or up (false), now or at the given time.
     void ManualTrigger(bool edge);
     void ManualTrigger2(bool edge);
     void ManualTrigger3(bool edge);
     void ManualTriggerAt(int sensorNumber, bool edge, qint64 at);
     void ResetCounter();
+    // The first count or minute of a new day, by when it happened, resets the count when the
+    // daily reset is on.
+    void CheckForNewDay(DateValue when);
 
     // The options window's changes. A new lockout time (milliseconds, 0 for none) ends the
     // running lockouts of every line whose timer had another time.
@@ -105,8 +111,8 @@ private:
         int index; // of lblSensorCounter; the sensor number is one more
         // The sensor's use setting; null for sensor 1, which always counts up.
         const Setting* useSetting;
-        CounterWindow::Icon triggerIcon;
-        CounterWindow::Icon debounceIcon;
+        CounterView::Icon triggerIcon;
+        CounterView::Icon debounceIcon;
         const char* showTrail;
         const char* edgeTrail;
         const char* manualTrail;
@@ -116,10 +122,8 @@ private:
         const char* useLetTrail;
 
         bool last = false;
-        bool debounce = false;
         // Changes before this time fall inside the lockout of the line's last trigger.
         qint64 lockoutUntil = NoLockout;
-        bool normallyOpen = false;
         std::int32_t use = 0;
         QTimer timer{};
     };
@@ -150,17 +154,20 @@ private:
     bool startLockout(Line& line, qint64 at);
     void endLockout(Line& line);
     void lineTrigger(const Line& line);
-    void countDayChange();
     std::int32_t readUse(const Line& line) const;
     void writeUse(Line& line, std::int32_t NewUse);
 
     platform::CommControl& comPort_;
+    CounterView& view_;
+    CounterApp& app_;
+    Logging logging_;
     std::deque<Change> waiting_;
     bool handling_ = false;
     // When the change being handled happened.
     qint64 changeAt_ = 0;
     // DSR, CTS and DCD, by sensor number less one.
     std::array<Line, 3> lines_;
+    bool normallyOpen_ = false;
 };
 
 } // namespace brantock::counter

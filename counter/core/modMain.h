@@ -10,6 +10,8 @@ class CommControl;
 
 namespace brantock::counter {
 
+class CounterWindow;
+
 // The counter's module procedures that need no window. (The entry Main starts the windows
 // and is with them; SetKeepOnTop works on the main window and is its procedure.)
 
@@ -25,7 +27,9 @@ constexpr std::int32_t SiteLookUpFailed = 7;
 QString GetPortNumberString();
 std::int16_t GetPortNumber();
 void SetPortNumber(const QString& portText);
-std::int16_t OpenValidPort(platform::CommControl& control, std::int16_t port);
+// A failure to open is told on the window's port dialog, with a beep.
+std::int16_t OpenValidPort(platform::CommControl& control, std::int16_t port,
+                           CounterWindow& window);
 bool CheckPortWiring(platform::CommControl& control);
 
 // The running time as text (modMainStatus.cpp).

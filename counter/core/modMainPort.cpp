@@ -56,7 +56,8 @@ void SetPortNumber(const QString& portText) {
     });
 }
 
-std::int16_t OpenValidPort(platform::CommControl& control, std::int16_t port) {
+std::int16_t OpenValidPort(platform::CommControl& control, std::int16_t port,
+                           CounterWindow& window) {
     std::int16_t result = 0;
     if (port < platform::PortDeviceMap::FirstPort || port > platform::PortDeviceMap::LastPort)
         return result;
@@ -64,8 +65,8 @@ std::int16_t OpenValidPort(platform::CommControl& control, std::int16_t port) {
     // From here a failure to open is the answer, given as the message line and a beep.
     ErrorsIgnored error;
     const auto tell = [&](const QString& message) {
-        error.run([&] { CounterWindow::current().SetPortDialogMessage(message); });
-        error.run([&] { CounterWindow::current().Beep(); });
+        error.run([&] { window.SetPortDialogMessage(message); });
+        error.run([&] { window.Beep(); });
     };
     const QString com = QStringLiteral("Com %1").arg(port);
     error.run([&] { control.SetPortOpen(false); });

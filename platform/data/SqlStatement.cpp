@@ -42,6 +42,27 @@ void SqlStatement::bind(const QVariantList& values) {
         bindOne(i + 1, values.at(i));
 }
 
+void SqlStatement::bindIntegers(std::initializer_list<qint64> values) {
+    const int wanted = sqlite3_bind_parameter_count(stmt_);
+    if (int(values.size()) != wanted)
+        throw DataError::make(dataErr::SqlError,
+                              QStringLiteral("The statement takes %1 values but %2 were given.")
+                                  .arg(wanted)
+                                  .arg(values.size()));
+    sqlite3_reset(stmt_);
+    int position = 0;
+    for (const qint64 value : values)
+        DataError::check(sqlite3_bind_int64(stmt_, ++position, value), db_, path_);
+}
+
+void SqlStatement::reset() {
+    sqlite3_reset(stmt_);
+}
+
+qint64 SqlStatement::integer(int index) const {
+    return sqlite3_column_int64(stmt_, index);
+}
+
 void SqlStatement::bindOne(int position, const QVariant& value) {
     int rc = SQLITE_OK;
     switch (value.metaType().id()) {

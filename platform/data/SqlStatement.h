@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <initializer_list>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -24,14 +26,20 @@ public:
 
     // Binds one value per "?" of the statement, in order.
     void bind(const QVariantList& values);
+    // The same with integers only, without a value list per run.
+    void bindIntegers(std::initializer_list<qint64> values);
     // Runs to the next row: true when there is one, false when done.
     bool step();
+    // Back to before the first row, ending the statement's read of the file.
+    void reset();
 
     int columnCount() const;
     QString columnName(int index) const;
     QStringList columnNames() const;
     QVariant value(int index) const;
     QVariantList rowValues() const;
+    // A column of the current row as an integer (0 for null).
+    qint64 integer(int index) const;
 
 private:
     void bindOne(int position, const QVariant& value);

@@ -136,8 +136,11 @@ std::string execLine(std::string_view value) {
     if (value.empty() || value.front() != '"')
         return execArgument(value);
     std::string line;
-    for (const std::string& arg : splitArguments(value, false))
-        line += (line.empty() ? "" : " ") + execArgument(arg);
+    for (const std::string& arg : splitArguments(value, false)) {
+        if (!line.empty())
+            line += ' ';
+        line += execArgument(arg);
+    }
     return line;
 }
 

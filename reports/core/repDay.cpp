@@ -8,6 +8,7 @@
 #include "platform/report/ReportField.h"
 #include "platform/report/ReportLabel.h"
 #include "reports/core/modbrUtilsReports.h"
+#include "reports/core/SlotCounter.h"
 #include "runtime/Conversions.h"
 #include "runtime/DateFormat.h"
 #include "runtime/DateMath.h"
@@ -39,10 +40,6 @@ constexpr int ActiveLeft = 7980;
 constexpr int ActiveWidth = 949;
 const QColor Excluded(0x7F, 0x7F, 0x7F);
 
-// A day number's weekday code: 0 Saturday, 1 Sunday, 2 Monday ... 6 Friday; days before
-// 1 January 2000 too.
-const QString DateCode = QStringLiteral("((%1 % 7) + 7) % 7");
-
 // The weekday code of each column, Monday first.
 constexpr int weekdayCode(std::size_t column) {
     return int(column + 2) % 7;
@@ -71,13 +68,6 @@ std::int32_t minuteOfText(const QString& text) {
     if (hour > 23 || minute > 59)
         throw RuntimeError::of(err::TypeMismatch);
     return ClngTriggerTime(DateValue::fromTime(hour, minute, 0));
-}
-
-QString placeholders(int first, int count) {
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?%1").arg(first + i);
-    return marks.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -198,29 +188,12 @@ void repDay::ActiveReport_ReportStart() {
              [&](platform::Connection& cn) { CountSlots(cn, table); });
 }
 
-QString repDay::CountStatement(int weekdays) {
-    // The index is searched day by day, the included days only, each within the window; the
-    // minutes come grouped in the index's order, so that only the minutes that had triggers
-    // are grouped again into slots and weekdays.
-    return QStringLiteral(
-               "WITH RECURSIVE Days(Day) AS (SELECT ?3 WHERE ?3 <= ?4 "
-               "UNION ALL SELECT Day + 1 FROM Days WHERE Day < ?4) "
-               "SELECT ((TriggerTime - ?1) / ?2) * ?2 + ?1 AS TimeOfDay, %1 AS DayOfWeek, "
-               "sum(Triggered) AS TotalCount "
-               "FROM (SELECT TriggerDate, TriggerTime, count(*) AS Triggered FROM Triggers "
-               "WHERE TriggerDate IN (SELECT Day FROM Days WHERE %2 IN (%3)) "
-               "AND (TriggerTime BETWEEN ?1 AND ?5) "
-               "GROUP BY TriggerDate, TriggerTime) "
-               "GROUP BY TimeOfDay, DayOfWeek ORDER BY TimeOfDay, DayOfWeek")
-        .arg(DateCode.arg(QStringLiteral("TriggerDate")), DateCode.arg(QStringLiteral("Day")),
-             placeholders(6, weekdays));
-}
-
 QString repDay::ActivityStatement(int weekdays) {
-    const QString days = weekdays >= 7 ? QString()
-                                       : QStringLiteral("AND (%1 IN (%2)) ")
-                                             .arg(DateCode.arg(QStringLiteral("ActiveDate")),
-                                                  placeholders(5, weekdays));
+    const QString days = weekdays >= 7
+                             ? QString()
+                             : QStringLiteral("AND (%1 IN (%2)) ")
+                                   .arg(SlotCounter::WeekdayCodeOf(QStringLiteral("ActiveDate")),
+                                        SlotCounter::Marks(5, weekdays));
     // The periods of the report's days and weekdays that reach into its time window.
     return QStringLiteral("SELECT ActiveFrom, ActiveTo FROM AppActivity "
                           "WHERE (ActiveDate BETWEEN ?3 AND ?4) %1"
@@ -233,23 +206,20 @@ QString repDay::ActivityStatement(int weekdays) {
 }
 
 void repDay::CountSlots(platform::Connection& connection, MemoryRecordset& table) {
-    const std::int32_t n = ClngTriggerTime(StartTime);
-    const std::int32_t u = TimeUnits;
-    QVariantList values{n, u, ClngTriggerDate(StartDate), ClngTriggerDate(EndDate),
-                        ClngTriggerTime(EndTime)};
+    SlotCounter::Shape shape{ClngTriggerDate(StartDate), ClngTriggerDate(EndDate),
+                             ClngTriggerTime(StartTime), ClngTriggerTime(EndTime), TimeUnits};
     QStringList columns;
     const std::array<bool, 7> days = included();
     for (std::size_t d = 0; d < days.size(); ++d)
         if (days[d]) {
-            values << weekdayCode(d);
+            shape.codes[std::size_t(weekdayCode(d))] = true;
             columns << DayColumns[d];
         }
-    const QString sql = CountStatement(int(columns.size()));
     // The rows come in slot order: the table's cursor walks forward to each one's slot.
     std::int64_t row = 0;
     table.MoveFirst();
-    for (platform::Recordset rs = connection.Query(sql, values); !rs.IsEOF(); rs.MoveNext()) {
-        const std::int64_t slot = (rs.Fields(0).toLongLong() - n) / u;
+    for (const SlotCounter::Row& counted : SlotCounter::Count(connection, shape)) {
+        const std::int64_t slot = (counted.minute - shape.startMinute) / shape.units;
         if (slot < row) {
             table.MoveFirst();
             row = 0;
@@ -258,12 +228,12 @@ void repDay::CountSlots(platform::Connection& connection, MemoryRecordset& table
             table.MoveNext();
         if (table.IsEOF())
             continue;
-        const std::int64_t code = rs.Fields(1).toLongLong();
+        const std::int64_t code = counted.code;
         const QString day =
             code >= 0 && code < 7 ? DayColumns[std::size_t(code + 5) % 7] : QString();
         if (!columns.contains(day))
             continue;
-        const qint64 count = rs.Fields(2).toLongLong();
+        const qint64 count = counted.count;
         // A halved count is a real number; the integer column rounds it half to even.
         table.SetField(day, HalfCount ? QVariant(double(count) / 2) : QVariant(count));
     }

@@ -14,8 +14,8 @@ namespace brantock::reports {
 // The day report: the triggers of a range of dates counted per time slot of the day (a row
 // each) and per chosen weekday (a column each), with a chart of them; with details, a table
 // of the slots that had triggers, each line's total and the share of the slot during which a
-// counter was running, and the column totals. One grouped query counts; its groups fill an
-// in-memory table that feeds the fields and the chart.
+// counter was running, and the column totals. SlotCounter counts; its rows fill an in-memory
+// table that feeds the fields and the chart.
 class repDay : public CountReport {
     Q_OBJECT
 public:
@@ -52,9 +52,6 @@ public:
     // Minutes a slot could have been active over the range (0 until the run computes it).
     std::int32_t maxActive() const { return MaxActive; }
 
-    // The count statement with that many weekday codes: ?1 the start minute, ?2 the slot
-    // length, ?3 and ?4 the first and last day numbers, ?5 the end minute, then the codes.
-    static QString CountStatement(int weekdays);
     // The activity rows' statement: ?1 and ?2 the window's minutes, ?3 and ?4 the day
     // numbers, then the weekday codes (7 or more: every day, no codes).
     static QString ActivityStatement(int weekdays);
@@ -68,7 +65,7 @@ private:
     QString GetActive(const std::int32_t& s, const std::int32_t& e);
 
     std::array<bool, 7> included() const;
-    // The count statement's groups spread over the table's rows.
+    // The counts (SlotCounter) spread over the table's rows.
     void CountSlots(platform::Connection& connection, platform::MemoryRecordset& table);
     QVariantList ActivityValues() const;
 

@@ -7,6 +7,7 @@
 #include "platform/report/ReportField.h"
 #include "platform/report/ReportLabel.h"
 #include "reports/core/modbrUtilsReports.h"
+#include "reports/core/SlotCounter.h"
 #include "runtime/DateFormat.h"
 #include "runtime/DateMath.h"
 
@@ -63,15 +64,7 @@ const QString repTotals::ScanStatement =
                    "GROUP BY TriggerDate ORDER BY TriggerDate");
 
 const QString& repTotals::CountStatementFor(platform::Connection& connection) {
-    const bool indexed =
-        connection
-            .Query(
-                QStringLiteral("SELECT count(*) FROM pragma_index_list('Triggers') AS List, "
-                               "pragma_index_info(List.name) AS Info "
-                               "WHERE Info.seqno = 0 AND Info.name = 'TriggerDate' COLLATE NOCASE"))
-            .Fields(0)
-            .toLongLong() > 0;
-    return indexed ? CountStatement : ScanStatement;
+    return SlotCounter::IndexedByDay(connection) ? CountStatement : ScanStatement;
 }
 
 repTotals::repTotals()

@@ -183,7 +183,7 @@ TEST_F(CounterProgram, ASecondCounterOnAnotherPortLogsItsOwnSensors) {
     SetRegSetting(settings::SecondTriggerUse, "1", RegistryHive);
     portsim::PeerServer& peer = ports.serve(1);
     start();
-    EXPECT_EQ(SensorIDBase, 3);
+    EXPECT_EQ(SensorIDBase(), 3);
     peer.pulse(portsim::PeerServer::Line::Dsr, 5, 0us);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 5; }, 10000));
     peer.pulse(portsim::PeerServer::Line::Cts, 2, 0us);
@@ -277,7 +277,7 @@ TEST_F(CounterProgram, AVanishedPortIsReportedEveryTickAndCountsNothing) {
     peer.dropClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->comPort().PortOpen(); }, 10000));
     for (int tick = 0; tick < 2; ++tick) {
-        form->logger().timApp_Timer();
+        form->upkeep().timApp_Timer();
         EXPECT_TRUE(
             form->ui().lstHistory->item(0)->text().startsWith("The com port has been closed "));
     }

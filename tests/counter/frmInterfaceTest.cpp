@@ -50,7 +50,7 @@ protected:
     // The dialog shown, with its activation's scan done; messages for the port dialog go to
     // it, as the main window sends them.
     std::unique_ptr<frmInterface> open() {
-        auto form = std::make_unique<frmInterface>(comPort);
+        auto form = std::make_unique<frmInterface>(comPort, window);
         window.onSetPortDialogMessage =
             [dialog = QPointer<frmInterface>(form.get())](const QString& text) {
                 if (dialog)
@@ -83,7 +83,7 @@ protected:
 };
 
 TEST_F(PortDialog, ShowsTheDesignedControls) {
-    frmInterface form(comPort);
+    frmInterface form(comPort, window);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Brantock - Select interface"));
     EXPECT_EQ(form.Label4()->text(), QStringLiteral("Sensor Interface"));
     EXPECT_EQ(form.cmdOK()->text(), QStringLiteral("&OK"));
@@ -98,7 +98,7 @@ TEST_F(PortDialog, ShowsTheDesignedControls) {
 TEST_F(PortDialog, LoadedFromConstructionToUnload) {
     EXPECT_FALSE(PortDialogOpen);
     {
-        frmInterface form(comPort);
+        frmInterface form(comPort, window);
         EXPECT_TRUE(PortDialogOpen);
         form.SetMessage(QStringLiteral("a\r\nb"));
         EXPECT_EQ(form.Message(), QStringLiteral("a\r\nb"));
@@ -133,7 +133,7 @@ TEST_F(PortDialog, EveryShowingListsTheAnsweringPortsAndPreselectsTheStoredOne) 
 TEST_F(PortDialog, MessageWrittenBeforeTheShowingGivesWayToTheScansOne) {
     ports.serve(2);
     store(QStringLiteral("DEMO"));
-    frmInterface form(comPort);
+    frmInterface form(comPort, window);
     form.SetMessage(QStringLiteral("Com 4 is not a valid port."));
     form.show();
     waitForScan(form);

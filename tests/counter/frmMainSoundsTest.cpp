@@ -1,3 +1,4 @@
+#include "tests/counter/support/MainWindowFixture.h"
 #include "tests/counter/support/RecordingSoundPlayer.h"
 #include "tests/counter/support/SimulatedPorts.h"
 #include "tests/support/DataFiles.h"
@@ -40,20 +41,9 @@ QStringList entries(const QComboBox* list) {
     return texts;
 }
 
-class SoundSelector : public ::testing::Test {
+class SoundSelector : public counter::testsupport::MainWindowFixture {
 protected:
-    SoundSelector() {
-        App::SetPath(programFolder.path());
-        App::SetTitle("Brantock");
-        ResetData();
-        form = std::make_unique<frmMain>();
-    }
-    ~SoundSelector() override {
-        form.reset();
-        App::SetPath(QString());
-        App::SetTitle(QString());
-        ResetData();
-    }
+    SoundSelector() { form = std::make_unique<frmMain>(); }
 
     QString sounds() const { return programFolder.path() + "/sounds/"; }
     void wave(const QString& relative) {
@@ -85,7 +75,6 @@ protected:
     ScriptedErrors errors;
     ScriptedMessages boxes;
     RecordingSoundPlayer player;
-    ScratchFolder programFolder;
     std::unique_ptr<frmMain> form;
 };
 

@@ -1,3 +1,4 @@
+#include "tests/counter/support/MainWindowFixture.h"
 #include "tests/counter/support/SimulatedPorts.h"
 #include "tests/support/DataFiles.h"
 #include "tests/support/MockClock.h"
@@ -104,20 +105,9 @@ DateValue at(int h, int m, int s) {
     return DateValue::fromDateTime(QDate(2026, 3, 2), QTime(h, m, s));
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public counter::testsupport::MainWindowFixture {
 protected:
-    MainWindow() {
-        App::SetPath(programFolder.path());
-        App::SetTitle("Brantock");
-        ResetData();
-        form = std::make_unique<frmMain>();
-    }
-    ~MainWindow() override {
-        form.reset();
-        App::SetPath(QString());
-        App::SetTitle(QString());
-        ResetData();
-    }
+    MainWindow() { form = std::make_unique<frmMain>(); }
     // A start that finds a port and a usable data file.
     void loadWithPort() {
         CommandLineDataPath = files.file("data.hbd");
@@ -167,7 +157,6 @@ protected:
     ScriptedMessages boxes;
     RecordingShell shell;
     MockClock clock{at(9, 5, 7)};
-    ScratchFolder programFolder;
     ScratchFolder files;
     std::unique_ptr<frmMain> form;
 };
@@ -642,7 +631,7 @@ TEST_F(MainWindow, TheLoadSetsUpTheWindowAndStartsCounting) {
     EXPECT_TRUE(CountingStarted);
     EXPECT_EQ(intervals, std::vector<int>({1002, 1002, 1002}));
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(SensorIDBase, 3);
+    EXPECT_EQ(SensorIDBase(), 3);
     EXPECT_FALSE(form->IconVisible(CounterWindow::Icon::DSRTrigger));
     const QStringList lines = history();
     ASSERT_EQ(lines.size(), 4);

@@ -1,4 +1,5 @@
 #include "tests/counter/support/RecordingCounterWindow.h"
+#include "tests/counter/support/RecordingTriggerLog.h"
 #include "tests/support/ScriptedErrors.h"
 #include "tests/support/TemporaryRegistry.h"
 #include "tests/support/TextFit.h"
@@ -21,6 +22,7 @@
 using namespace brantock;
 using namespace brantock::counter;
 using brantock::counter::testsupport::RecordingCounterWindow;
+using brantock::counter::testsupport::RecordingTriggerLog;
 using brantock::testsupport::ScriptedErrors;
 using brantock::testsupport::TemporaryRegistry;
 using brantock::testsupport::TextFit;
@@ -59,10 +61,11 @@ protected:
     TemporaryRegistry registry;
     ScriptedErrors errors;
     RecordingCounterWindow window;
+    RecordingTriggerLog log{window.calls};
     platform::CommControl control;
-    TriggerEngine engine{control};
+    TriggerEngine engine{control, window, window, log.logging()};
     QWidget mainWindow;
-    frmManual form{engine, &mainWindow};
+    frmManual form{engine, window, &mainWindow};
     std::map<Icon, bool> shown;
     QStringList triggers;
 };

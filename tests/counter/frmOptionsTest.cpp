@@ -1,3 +1,4 @@
+#include "tests/counter/support/MainWindowFixture.h"
 #include "tests/counter/support/RecordingSoundPlayer.h"
 #include "tests/counter/support/SimulatedPorts.h"
 #include "tests/support/DataFiles.h"
@@ -69,21 +70,12 @@ QStringList entries(const QComboBox* list) {
 
 // The whole counter, started on port 1 with a data file from the template, and its options
 // window opened from the Tools menu.
-class OptionsWindow : public ::testing::Test {
+class OptionsWindow : public counter::testsupport::MainWindowFixture {
 public:
     OptionsWindow() {
-        App::SetPath(programFolder.path());
-        App::SetTitle("Brantock");
-        ResetData();
         CommandLineDataPath = files.file("data.hbd");
         DataFiles::copyTemplate(CommandLineDataPath);
         store(settings::ComPort, "1");
-    }
-    ~OptionsWindow() override {
-        form.reset();
-        App::SetPath(QString());
-        App::SetTitle(QString());
-        ResetData();
     }
     void start() {
         ports.serve(1);
@@ -155,7 +147,6 @@ public:
     ScriptedMessages boxes;
     RecordingSoundPlayer player;
     MockClock clock{at(2, 9, 0)};
-    ScratchFolder programFolder;
     ScratchFolder files;
     std::unique_ptr<frmMain> form;
     TriggerEngine* engine = nullptr;
@@ -356,8 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                     settings::NormallyOpen, "1",
                     [](OptionsWindow& t, TriggerEngine& engine, frmMain& form) {
                         EXPECT_EQ(t.stored(settings::SelectedEdge), "1");
-                        EXPECT_TRUE(engine.DSRNormallyOpen() && engine.CTSNormallyOpen() &&
-                                    engine.DCDNormallyOpen());
+                        EXPECT_TRUE(engine.NormallyOpen());
                         engine.ManualTrigger(true);
                         EXPECT_EQ(form.CounterCaption(), "1 ") << "the press counts";
                     }},

@@ -1,4 +1,5 @@
 #include "tests/counter/support/CounterDataFile.h"
+#include "tests/counter/support/LoopBackend.h"
 #include "tests/counter/support/RecordingCounterWindow.h"
 #include "tests/support/MockClock.h"
 #include "tests/support/ScriptedErrors.h"
@@ -7,10 +8,14 @@
 
 #include "counter/core/CounterState.h"
 #include "counter/core/DataLogger.h"
+#include "counter/core/MinuteUpkeep.h"
+#include "counter/core/TriggerEngine.h"
 #include "foundation/modbrUtilsData.h"
 #include "foundation/modRegistry.h"
 #include "platform/serial/CommControl.h"
 #include "runtime/RuntimeError.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +23,8 @@ using namespace brantock;
 using namespace brantock::counter;
 using namespace brantock::testsupport;
 using brantock::counter::testsupport::CounterDataFile;
+using brantock::counter::testsupport::Loop;
+using brantock::counter::testsupport::LoopBackend;
 using brantock::counter::testsupport::RecordingCounterWindow;
 
 namespace {
@@ -30,30 +37,6 @@ DateValue at(int hours, int minutes, int seconds = 0, int ms = 0, int days = 0) 
     return DateValue::fromDateTime(Today.addDays(days), QTime(hours, minutes, seconds, ms));
 }
 
-// A port whose far end sends back what it is sent, unless told not to.
-struct Loop {
-    bool echo = true;
-    QByteArray received;
-};
-
-class LoopBackend : public platform::SerialBackend {
-public:
-    explicit LoopBackend(std::shared_ptr<Loop> loop) : loop_(std::move(loop)) {}
-    void open(const platform::PortConfig&, std::shared_ptr<platform::ChangeQueue>) override {}
-    void close() override {}
-    void applySettings(const platform::SerialSettings&) override {}
-    void setOutputLines(bool, bool) override {}
-    platform::ModemLines inputLines() override { return {}; }
-    void write(const QByteArray& bytes) override {
-        if (loop_->echo)
-            loop_->received += bytes;
-    }
-    QByteArray readAll() override { return std::exchange(loop_->received, {}); }
-
-private:
-    std::shared_ptr<Loop> loop_;
-};
-
 class Logging : public ::testing::Test {
 protected:
     Logging() {
@@ -63,15 +46,19 @@ protected:
         SiteName = "<Unknown>";
         CountingStarted = true;
         LastClockCheck = clock.now();
-        logger.timApp.stop();
+        upkeep.timApp.stop();
         logger.SetLogToDatabase(true);
         window.calls.clear();
         window.history.clear();
     }
 
-    // Ticks of a running counter: the first one after start-up also sets the interval.
-    void tick(DataLogger& l) { l.timApp_Timer(); }
-    void tick() { tick(logger); }
+    // Ticks of a running counter, each with its wait for the port's echo: the first one after
+    // start-up also sets the interval.
+    static void tick(MinuteUpkeep& u) {
+        u.timApp_Timer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !u.WaitingForEcho(); }, 5000));
+    }
+    void tick() { tick(upkeep); }
     void tickAt(DateValue when) {
         clock.set(when);
         tick();
@@ -90,7 +77,21 @@ protected:
     platform::CommControl comPort{
         [](int) { return QStringLiteral("loop"); },
         [this](const QString&) { return std::make_unique<LoopBackend>(loop); }};
-    DataLogger logger{comPort};
+    TriggerEngine engine{comPort, window, window, {}};
+    DataLogger logger{window};
+    MinuteUpkeep upkeep{comPort, window, window, engine, logger};
+
+public:
+    // Another counter's logging and upkeep, or the same counter's after a restart, on the
+    // test's port and window, its timer stopped.
+    struct Instance {
+        explicit Instance(Logging& t)
+            : logger(t.window), upkeep(t.comPort, t.window, t.window, t.engine, logger) {
+            upkeep.timApp.stop();
+        }
+        DataLogger logger;
+        MinuteUpkeep upkeep;
+    };
 };
 
 } // namespace
@@ -123,7 +124,6 @@ TEST_F(Logging, OffOpensNothingAndRecordsNoActivity) {
 
 TEST_F(Logging, ATriggerRowHoldsDayMinuteSensorSiteAndDirection) {
     InterfaceOffset = 1;
-    SensorIDBase = 3;
     clock.set(at(10, 7, 42));
     logger.LogTrigger(2, true);
     logger.LogTrigger(3, false);
@@ -192,17 +192,15 @@ TEST_F(Logging, AfterMidnightANewRowBeginsAndYesterdaysKeepsItsEnd) {
 TEST_F(Logging, ARestartWithinTwoMinutesContinuesTheRowALaterOneAddsOne) {
     tickAt(at(10, 0));
     {
-        DataLogger restarted(comPort);
-        restarted.timApp.stop();
-        restarted.SetLogToDatabase(true);
+        Instance restarted(*this);
+        restarted.logger.SetLogToDatabase(true);
         clock.set(at(10, 2));
-        tick(restarted);
+        tick(restarted.upkeep);
     }
-    DataLogger later(comPort);
-    later.timApp.stop();
-    later.SetLogToDatabase(true);
+    Instance later(*this);
+    later.logger.SetLogToDatabase(true);
     clock.set(at(10, 5));
-    tick(later);
+    tick(later.upkeep);
     EXPECT_EQ(activity(), (std::vector<std::string>{"9565|600|602", "9565|605|605"}));
 }
 
@@ -225,21 +223,20 @@ TEST_F(Logging, SwitchedOffForMoreThanTwoMinutesTheNextPeriodIsANewRow) {
 }
 
 TEST_F(Logging, TwoCountersInOneFileKeepTheirRowsApart) {
-    DataLogger second(comPort);
-    second.timApp.stop();
-    second.SetLogToDatabase(true);
-    const auto tickAs = [&](DataLogger& counter, std::uint8_t offset, int minute) {
+    Instance second(*this);
+    second.logger.SetLogToDatabase(true);
+    const auto tickAs = [&](MinuteUpkeep& counter, std::uint8_t offset, int minute) {
         InterfaceOffset = offset;
         InterfaceName = QString::number(offset + 1);
         clock.set(at(10, minute));
         tick(counter);
     };
-    tickAs(logger, 0, 0);
-    tickAs(second, 1, 0);
+    tickAs(upkeep, 0, 0);
+    tickAs(second.upkeep, 1, 0);
     // Only the first one's period grows, though both ended at the same minute.
-    tickAs(logger, 0, 1);
+    tickAs(upkeep, 0, 1);
     // The second one's own period ended three minutes ago.
-    tickAs(second, 1, 3);
+    tickAs(second.upkeep, 1, 3);
     EXPECT_EQ(file.rows("SELECT ActiveFrom, ActiveTo, Machine, Interface, InterfaceOffset, SiteID "
                         "FROM AppActivity ORDER BY rowid"),
               (std::vector<std::string>{"600|601|HOST|1|0|0", "600|600|HOST|2|1|0",
@@ -298,7 +295,7 @@ TEST_F(Logging, NothingRunsBeforeCountingHasStarted) {
     const DateValue before = LastClockCheck;
     clock.set(at(14, 0));
     tick();
-    EXPECT_EQ(logger.timApp.interval(), 1);
+    EXPECT_EQ(upkeep.timApp.interval(), 1);
     EXPECT_EQ(LastClockCheck, before);
     EXPECT_EQ(window.detailsUpdates, 0);
     EXPECT_EQ(window.clockWarnings, 0);
@@ -310,14 +307,13 @@ TEST_F(Logging, TheFirstTickSetsTheMinuteAndLaterOnesResetOnANewDay) {
     for (bool reset : {true, false}) {
         DailyReset = reset;
         window.calls.clear();
-        DataLogger fresh(comPort);
-        fresh.timApp.stop();
+        Instance fresh(*this);
         clock.set(at(0, 0, 30, 0, 1));
-        tick(fresh); // the first tick after start-up sets the interval only
-        EXPECT_EQ(fresh.timApp.interval(), 60000);
-        EXPECT_FALSE(window.calls.contains("ResetCounter"));
-        tick(fresh);
-        EXPECT_EQ(window.calls.contains("ResetCounter"), reset);
+        tick(fresh.upkeep); // the first tick after start-up sets the interval only
+        EXPECT_EQ(fresh.upkeep.timApp.interval(), 60000);
+        EXPECT_FALSE(window.calls.contains("ClearHistory"));
+        tick(fresh.upkeep);
+        EXPECT_EQ(window.calls.contains("ClearHistory"), reset);
         EXPECT_EQ(LastCountDay, int(at(0, 0, 0, 0, 1).serial()));
         LastCountDay = int(at(0, 0).serial());
     }
@@ -362,7 +358,7 @@ TEST_F(Logging, TheClockCheckWarnsOnMoreThanOneHourBoundary) {
         window.clockWarnings = 0;
         LastClockCheck = c.from;
         clock.set(c.to);
-        logger.CheckForClockChange();
+        upkeep.CheckForClockChange();
         EXPECT_EQ(window.clockWarnings, c.warns ? 1 : 0)
             << c.from.toDateTime().toString().toStdString() << " to "
             << c.to.toDateTime().toString().toStdString();

@@ -12,7 +12,6 @@
 #include "foundation/modbrUtilsData.h"
 #include "foundation/modRegistry.h"
 #include "platform/dialogs/MessageBoxService.h"
-#include "platform/serial/CommControl.h"
 #include "runtime/RuntimeError.h"
 
 #include <QFile>
@@ -165,9 +164,7 @@ TEST_F(Sites, ARefusedSiteIsSaidOnceAndKept) {
 }
 
 TEST_F(Sites, ASiteWithoutANameStillLogsItsIdentifier) {
-    platform::CommControl port;
-    DataLogger logger(port);
-    logger.timApp.stop();
+    DataLogger logger(window);
     logger.SetLogToDatabase(true);
     useSite(5, "");
     logger.LogTrigger(1, true);
@@ -195,9 +192,7 @@ TEST_F(Sites, ACountWhileTheSiteBoxIsOpenLogsWithoutAskingAgain) {
          {"There is already a site called Depot", "You need to fix your site id"},
          "Shop"},
     };
-    platform::CommControl port;
-    DataLogger logger(port);
-    logger.timApp.stop();
+    DataLogger logger(window);
     logger.SetLogToDatabase(true);
     for (const auto& c : cases) {
         file.execute("DELETE FROM Triggers");
@@ -283,9 +278,7 @@ TEST_F(Sites, ALookUpThatFailedOnAReportedErrorAsksNothingMoreAndLogsWithSiteZer
     // Sites refuses new rows, as a file that cannot be written does; Triggers takes them.
     file.execute("CREATE TRIGGER NoNewSites BEFORE INSERT ON Sites "
                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    platform::CommControl port;
-    DataLogger logger(port);
-    logger.timApp.stop();
+    DataLogger logger(window);
     logger.SetLogToDatabase(true);
     GetSiteNameAndID();
     logger.LogTrigger(1, true);

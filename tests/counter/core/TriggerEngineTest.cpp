@@ -1,4 +1,5 @@
 #include "tests/counter/support/RecordingCounterWindow.h"
+#include "tests/counter/support/RecordingTriggerLog.h"
 #include "tests/platform/serial/QueueBackend.h"
 #include "tests/support/MockClock.h"
 #include "tests/support/ScriptedErrors.h"
@@ -24,6 +25,7 @@
 using namespace brantock;
 using namespace brantock::counter;
 using brantock::counter::testsupport::RecordingCounterWindow;
+using brantock::counter::testsupport::RecordingTriggerLog;
 using brantock::testsupport::MockClock;
 using brantock::testsupport::QueueBackend;
 using brantock::testsupport::ScriptedErrors;
@@ -63,11 +65,12 @@ protected:
     TemporaryRegistry registry;
     ScriptedErrors errors;
     RecordingCounterWindow window;
+    RecordingTriggerLog log{window.calls};
     std::shared_ptr<QueueBackend::Link> link = std::make_shared<QueueBackend::Link>();
     platform::CommControl control{
         [](int) { return QStringLiteral("queue"); },
         [this](const QString&) { return std::make_unique<QueueBackend>(link); }};
-    TriggerEngine engine{control};
+    TriggerEngine engine{control, window, window, log.logging()};
 };
 
 TEST_F(Engine, StartsWithTheDesignedLockoutTimersStopped) {
@@ -274,7 +277,7 @@ class ManualButton : public Engine, public ::testing::WithParamInterface<ManualC
 
 TEST_P(ManualButton, CountsOnThePressOrTheReleaseByTheSwitchAndTheEdge) {
     const ManualCase& c = GetParam();
-    engine.SetDSRNormallyOpen(c.normallyOpen);
+    engine.SetNormallyOpen(c.normallyOpen);
     SelectedEdge = c.selectedEdge;
     engine.timDSRdebounce().setInterval(0);
 
@@ -347,7 +350,7 @@ TEST_P(CountFailure, IsReportedOnceWithTheTrailOfTheCountProcedures) {
     engine.SetSecondTriggerUse(1);
     engine.SetThirdTriggerUse(2);
     window.SetCounterCaption(QStringLiteral("10 "));
-    window.onLogTrigger = [](std::int16_t, bool) {
+    log.onLogTrigger = [](std::int16_t, bool) {
         throw RuntimeError(err::PathNotFound, QStringLiteral("no data file"));
     };
     GetParam().act(*this, engine);
@@ -380,8 +383,10 @@ TEST_F(Engine, AResetThatFailsAtTheTopOfTheCountCarriesItsNameInTheTrail) {
     struct FailingHistory : RecordingCounterWindow {
         void ClearHistory() override { throw RuntimeError::of(err::ObjectNotSet); }
     } failing;
+    RecordingTriggerLog failingLog{failing.calls};
+    TriggerEngine failingEngine{control, failing, failing, failingLog.logging()};
     failing.SetCounterCaption(QStringLiteral("99999 "));
-    engine.ManualTrigger(true);
+    failingEngine.ManualTrigger(true);
     ASSERT_EQ(errors.reports().size(), 1u);
     EXPECT_EQ(errors.reports()[0].trail, "ManualTrigger&DSRTrigger&TriggerCountUp&ResetCounter&");
     EXPECT_EQ(failing.CounterCaption(), "0 ");
@@ -409,11 +414,10 @@ TEST_P(IconFailure, IsReportedWithTheProceduresTrailAndActivity) {
     ScriptedErrors errors;
     FailingIcons window;
     platform::CommControl control;
-    TriggerEngine engine(control);
-    engine.SetDSRdebounce(true);
-    engine.SetCTSdebounce(true);
-    engine.SetDCDdebounce(true);
+    TriggerEngine engine(control, window, window, {});
     engine.timDSRdebounce().start();
+    engine.timCTSDebounce().start();
+    engine.timDCDDebounce().start();
     GetParam().act(engine);
 
     ASSERT_EQ(errors.reports().size(), 1u);
@@ -449,7 +453,7 @@ TEST(TriggerUseFailure, GoingOnAfterTheFailureStoresTheUseAndKeepsTheWindow) {
     TemporaryRegistry registry;
     FailingIcons window;
     platform::CommControl control;
-    TriggerEngine engine(control);
+    TriggerEngine engine(control, window, window, {});
     engine.SetSecondTriggerUse(0);
     engine.SetSecondTriggerUse(1);
     EXPECT_EQ(engine.SecondTriggerUse(), 1);
@@ -712,7 +716,7 @@ TEST_F(Burst, ABacklogKeepsTheDayAndMinuteOfEachChange) {
     }
     ASSERT_TRUE(waitForLogged(4));
     QStringList when;
-    for (const DateValue& at : window.loggedAt)
+    for (const DateValue& at : log.loggedAt)
         when << at.toDateTime().toString(QStringLiteral("dd hh:mm"));
     EXPECT_EQ(when, QStringList({"14 23:59", "14 23:59", "15 00:00", "15 00:00"}));
     EXPECT_EQ(window.CounterCaption(), "2 ") << "reset before the first count of the new day";
@@ -724,7 +728,7 @@ TEST_F(Burst, ABacklogKeepsTheDayAndMinuteOfEachChange) {
 TEST_F(Burst, PulsesWhileAnErrorBoxIsOpenAllCountOnceItCloses) {
     engine.timDSRdebounce().setInterval(1000);
     bool failed = false;
-    window.onLogTrigger = [&](std::int16_t, bool) {
+    log.onLogTrigger = [&](std::int16_t, bool) {
         if (!failed) {
             failed = true;
             throw RuntimeError(platform::dataErr::Locked, "the data file is locked");

@@ -44,7 +44,7 @@ TEST_F(PortOpening, NumbersOutsideOneToSixteenLeaveTheOpenPortAsItIs) {
     comPort.SetCommPort(3);
     comPort.SetPortOpen(true);
     for (const std::int16_t port : {0, 17, -1}) {
-        EXPECT_EQ(OpenValidPort(comPort, port), 0) << port;
+        EXPECT_EQ(OpenValidPort(comPort, port, window), 0) << port;
         EXPECT_TRUE(comPort.PortOpen()) << port;
         EXPECT_EQ(comPort.CommPort(), 3) << port;
     }
@@ -56,7 +56,7 @@ TEST_F(PortOpening, NumbersOutsideOneToSixteenLeaveTheOpenPortAsItIs) {
 TEST_F(PortOpening, AnsweringPortIsOpenedWithTheCheckSettings) {
     ports.serve(4);
     comPort.SetSettings(QStringLiteral("1200,n,8,1"));
-    EXPECT_EQ(OpenValidPort(comPort, 4), 4);
+    EXPECT_EQ(OpenValidPort(comPort, 4, window), 4);
     EXPECT_TRUE(comPort.PortOpen());
     EXPECT_EQ(comPort.CommPort(), 4);
     EXPECT_EQ(comPort.Settings(), QStringLiteral("9600,n,8,1"));
@@ -65,7 +65,7 @@ TEST_F(PortOpening, AnsweringPortIsOpenedWithTheCheckSettings) {
 }
 
 TEST_F(PortOpening, MissingPortIsNotAValidPort) {
-    EXPECT_EQ(OpenValidPort(comPort, 5), 0);
+    EXPECT_EQ(OpenValidPort(comPort, 5, window), 0);
     EXPECT_FALSE(comPort.PortOpen());
     ASSERT_EQ(window.portMessages.size(), 1u);
     EXPECT_EQ(window.portMessages[0], QStringLiteral("Com 5 is not a valid port.") + PortsLine);
@@ -78,7 +78,7 @@ TEST_F(PortOpening, PortHeldByAnotherControlIsAlreadyOpen) {
     platform::CommControl other;
     other.SetCommPort(6);
     other.SetPortOpen(true);
-    EXPECT_EQ(OpenValidPort(comPort, 6), 0);
+    EXPECT_EQ(OpenValidPort(comPort, 6, window), 0);
     ASSERT_EQ(window.portMessages.size(), 1u);
     EXPECT_EQ(window.portMessages[0], QStringLiteral("Com 6 is already open.") + PortsLine);
     EXPECT_EQ(window.beeps, 1);
@@ -87,7 +87,7 @@ TEST_F(PortOpening, PortHeldByAnotherControlIsAlreadyOpen) {
 
 TEST_F(PortOpening, PortWithoutEchoGivesTheSensorMessageAndStaysOpen) {
     ports.serve(7).setEcho(false);
-    EXPECT_EQ(OpenValidPort(comPort, 7), 0);
+    EXPECT_EQ(OpenValidPort(comPort, 7, window), 0);
     EXPECT_TRUE(comPort.PortOpen());
     ASSERT_EQ(window.portMessages.size(), 1u);
     EXPECT_EQ(window.portMessages[0],
@@ -101,7 +101,7 @@ TEST_F(PortOpening, PortOpenBeforeIsClosedFirst) {
     ports.serve(8);
     comPort.SetCommPort(2);
     comPort.SetPortOpen(true);
-    EXPECT_EQ(OpenValidPort(comPort, 8), 8);
+    EXPECT_EQ(OpenValidPort(comPort, 8, window), 8);
     EXPECT_EQ(comPort.CommPort(), 8);
     EXPECT_TRUE(ports.serve(2).waitNoClient(std::chrono::seconds(5)));
 }
@@ -112,7 +112,7 @@ TEST_F(PortOpening, WithoutTheWiringCheckAnyPortThatOpensIsAcceptedAsItIs) {
     comPort.SetSettings(QStringLiteral("1200,n,8,1"));
     comPort.SetRTSEnable(true);
     EXPECT_TRUE(CheckPortWiring(comPort));
-    EXPECT_EQ(OpenValidPort(comPort, 9), 9);
+    EXPECT_EQ(OpenValidPort(comPort, 9, window), 9);
     EXPECT_EQ(comPort.Settings(), QStringLiteral("1200,n,8,1"));
     EXPECT_TRUE(comPort.RTSEnable());
     EXPECT_TRUE(ports.serve(9).takeReceived().isEmpty()) << "nothing is sent";
@@ -124,11 +124,11 @@ TEST_F(PortOpening, HandShakeLoopRefusesAnInterfaceWithoutLoopBacks) {
     comPort.SetCommPort(10);
     comPort.SetPortOpen(true);
     EXPECT_FALSE(CheckPortWiring(comPort));
-    EXPECT_EQ(OpenValidPort(comPort, 10), 0);
+    EXPECT_EQ(OpenValidPort(comPort, 10, window), 0);
     EXPECT_EQ(window.beeps, 1);
 
     ports.serve(10).setLoop(true);
-    EXPECT_EQ(OpenValidPort(comPort, 10), 10);
+    EXPECT_EQ(OpenValidPort(comPort, 10, window), 10);
 }
 
 TEST_F(PortOpening, HandShakeLoopLeavesTheLinesWhereTheTestPutThem) {
@@ -136,7 +136,7 @@ TEST_F(PortOpening, HandShakeLoopLeavesTheLinesWhereTheTestPutThem) {
     ports.serve(11).setLoop(true);
     comPort.SetDTREnable(true);
     comPort.SetRTSEnable(false);
-    EXPECT_EQ(OpenValidPort(comPort, 11), 11);
+    EXPECT_EQ(OpenValidPort(comPort, 11, window), 11);
     EXPECT_TRUE(comPort.RTSEnable());
     EXPECT_FALSE(comPort.DTREnable());
 }

@@ -7,14 +7,6 @@
 
 namespace brantock::counter::testsupport {
 
-RecordingCounterWindow::RecordingCounterWindow() {
-    CounterWindow::setCurrent(this);
-}
-
-RecordingCounterWindow::~RecordingCounterWindow() {
-    CounterWindow::setCurrent(nullptr);
-}
-
 QString RecordingCounterWindow::SensorCounterCaption(int index) const {
     return sensors_.at(std::size_t(index));
 }
@@ -40,31 +32,10 @@ void RecordingCounterWindow::UpdateStatus(QString& newStatus, bool showTime) {
     calls << QStringLiteral("UpdateStatus ") + newStatus;
 }
 
-void RecordingCounterWindow::ResetCounter() {
-    calls << QStringLiteral("ResetCounter");
-    if (onResetCounter)
-        onResetCounter();
-}
-
-void RecordingCounterWindow::CheckForClockChange() {
-    calls << QStringLiteral("CheckForClockChange");
-    if (onCheckForClockChange)
-        onCheckForClockChange();
-}
-
 void RecordingCounterWindow::PlayTriggerWav() {
     calls << QStringLiteral("PlayTriggerWav");
     if (onPlayTriggerWav)
         onPlayTriggerWav();
-}
-
-void RecordingCounterWindow::LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue when) {
-    calls << QStringLiteral("LogTrigger %1 %2")
-                 .arg(sensorNumber)
-                 .arg(countUp ? QStringLiteral("up") : QStringLiteral("down"));
-    loggedAt.push_back(when);
-    if (onLogTrigger)
-        onLogTrigger(sensorNumber, countUp);
 }
 
 void RecordingCounterWindow::SetPortDialogMessage(const QString& text) {

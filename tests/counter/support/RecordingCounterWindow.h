@@ -12,14 +12,12 @@
 
 namespace brantock::counter::testsupport {
 
-// A main window without widgets for tests of the counter's rules: it keeps the captions,
-// icons and status lines the rules set, records every call, and installs itself as the
-// current window for its lifetime. The procedures that belong to other parts of the window
-// (ResetCounter, CheckForClockChange, PlayTriggerWav, LogTrigger) run the hooks a test sets.
+// A main window without widgets for tests of the counter's rules, handed to them as their
+// view and application steps: it keeps the captions, icons and status lines the rules set and
+// records every call.
 class RecordingCounterWindow : public CounterWindow {
 public:
-    RecordingCounterWindow();
-    ~RecordingCounterWindow() override;
+    RecordingCounterWindow() = default;
     RecordingCounterWindow(const RecordingCounterWindow&) = delete;
     RecordingCounterWindow& operator=(const RecordingCounterWindow&) = delete;
 
@@ -34,10 +32,7 @@ public:
     // Adds the line as the main window does (with " h:mm:ss AMPM" when showTime).
     void UpdateStatus(QString& newStatus, bool showTime) override;
     void UpdateDetails() override { ++detailsUpdates; }
-    void ResetCounter() override;
-    void CheckForClockChange() override;
     void PlayTriggerWav() override;
-    void LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue when) override;
     void ShowClockWarning() override { ++clockWarnings; }
     void SetPortDialogMessage(const QString& text) override;
     void ShowPortDialog() override { calls << QStringLiteral("ShowPortDialog"); }
@@ -62,13 +57,8 @@ public:
     int eventYields = 0;
     bool manualWindowShown = false;
     bool mainWindowUnloaded = false;
-    // Run where the window would run the procedure of another part; empty: only recorded.
-    std::function<void()> onResetCounter;
-    std::function<void()> onCheckForClockChange;
+    // Run as the trigger sound plays; empty: only recorded.
     std::function<void()> onPlayTriggerWav;
-    std::function<void(std::int16_t, bool)> onLogTrigger;
-    // When each logged trigger happened, in the order they were logged.
-    std::vector<DateValue> loggedAt;
     // Run with each message for the port dialog (a test's way to show it on a real dialog).
     std::function<void(const QString&)> onSetPortDialogMessage;
     // Run each time the rules let pending events run (a test's way to act "meanwhile").

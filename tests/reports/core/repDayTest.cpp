@@ -12,6 +12,7 @@
 #include "platform/report/ReportField.h"
 #include "platform/report/ReportLabel.h"
 #include "reports/core/repDay.h"
+#include "reports/core/SlotCounter.h"
 
 #include <QDir>
 #include <QFile>
@@ -576,12 +577,16 @@ TEST_F(DayReport, AFailingStatementIsReportedAndItsAnswerEndsTheRunOrGoesOn) {
 TEST_F(DayReport, TheCountAndTheActivityReadTheTemplatesIndexes) {
     TriggerFile file;
     const QString count =
-        file.plan(repDay::CountStatement(5), {480, 60, 8766, 8796, 1020, 2, 3, 4, 5, 6});
+        file.plan(SlotCounter::CountStatement(5), {480, 60, 8766, 8796, 1020, 2, 3, 4, 5, 6});
     // Each included day searched within the window, its minutes grouped in the index's order.
     EXPECT_TRUE(count.contains("SEARCH Triggers USING COVERING INDEX TriggersByDateTime "
                                "(TriggerDate=? AND TriggerTime>? AND TriggerTime<?)"))
         << count.toStdString();
     EXPECT_EQ(count.count("TEMP B-TREE"), 1) << count.toStdString();
+    // A day and its slot, or its whole window, is one range of the index, only counted.
+    const QString search = file.plan(SlotCounter::SearchStatement, {8766, 480, 539});
+    EXPECT_EQ(search, "SEARCH Triggers USING COVERING INDEX TriggersByDateTime "
+                      "(TriggerDate=? AND TriggerTime>? AND TriggerTime<?)");
     for (int days : {1, 7}) {
         QVariantList values{480, 1020, 8766, 8796};
         for (int code = 0; code < days && days < 7; ++code)
