@@ -489,8 +489,7 @@ void frmMain::SetKeepOnTop() {
             if (shown)
                 show();
         }
-        SetRegSetting(settings::KeepOnTop, onTop ? QStringLiteral("1") : QStringLiteral("0"),
-                      RegistryHive);
+        SetRegBoolean(settings::KeepOnTop, onTop, RegistryHive);
     });
 }
 
@@ -505,8 +504,7 @@ void frmMain::SetSoundSelector() {
     withTrail("SetSoundSelector&", [&] {
         const bool on = ui_.mnuViewSoundSelector->isChecked();
         ui_.fraSoundSelector->setVisible(on);
-        SetRegSetting(settings::SoundSelector, on ? QStringLiteral("1") : QStringLiteral("0"),
-                      RegistryHive);
+        SetRegBoolean(settings::SoundSelector, on, RegistryHive);
     });
 }
 

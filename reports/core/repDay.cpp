@@ -139,8 +139,6 @@ std::array<bool, 7> repDay::included() const {
 
 void repDay::ActiveReport_ReportStart() {
     MemoryRecordset table;
-    DataConnection cn;
-    bool opened = false;
     Steps steps{
         // The slots step by TimeUnits, and the count statement divides by it.
         [&] { TimeUnits = std::max(TimeUnits, std::int32_t(1)); },
@@ -184,21 +182,10 @@ void repDay::ActiveReport_ReportStart() {
             }
             table.MoveFirst();
         },
-        [&] { opened = OpenCN(cn, QString()); },
-        [&] {
-            if (opened)
-                CountSlots(*cn, table);
-        },
-        [&] {
-            if (opened)
-                CloseCN(cn);
-        },
     };
     steps.insert(steps.end(), tableSteps.begin(), tableSteps.end());
-    for (Step& step : bindSteps(table))
-        steps.push_back(std::move(step));
-    if (!ReportingHandler("repDay - ReportStart&").run(steps))
-        Cancel();
+    runStart("repDay - ReportStart&", std::move(steps), table,
+             [&](platform::Connection& cn) { CountSlots(cn, table); });
 }
 
 QString repDay::ActivityStatement(int weekdays) {
