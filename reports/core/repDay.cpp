@@ -291,10 +291,14 @@ void repDay::CalcMaxActive() {
             const std::array<bool, 8> byWeekday = {false,   days[6], days[0], days[1],
                                                    days[2], days[3], days[4], days[5]};
             std::int64_t count = 0;
-            for (DateValue d = StartDate; d <= EndDate;
-                 d = DateMath::DateAdd(QStringLiteral("d"), 1, d))
+            for (DateValue d = StartDate; d <= EndDate;) {
                 if (byWeekday[DateMath::Weekday(d)])
                     ++count;
+                // The last day a date can hold has no next day to step to.
+                if (d.serial() + 1 >= DateValue::MaxSerial)
+                    break;
+                d = DateMath::DateAdd(QStringLiteral("d"), 1, d);
+            }
             MaxActive = checkedLong(count * TimeUnits);
         }}))
         Cancel();
