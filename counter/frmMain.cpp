@@ -494,8 +494,7 @@ void frmMain::SetKeepOnTop() {
             if (shown)
                 show();
         }
-        SetRegSetting(settings::KeepOnTop, onTop ? QStringLiteral("1") : QStringLiteral("0"),
-                      RegistryHive);
+        SetRegBoolean(settings::KeepOnTop, onTop, RegistryHive);
     });
 }
 
@@ -510,8 +509,7 @@ void frmMain::SetSoundSelector() {
     withTrail("SetSoundSelector&", [&] {
         const bool on = ui_.mnuViewSoundSelector->isChecked();
         ui_.fraSoundSelector->setVisible(on);
-        SetRegSetting(settings::SoundSelector, on ? QStringLiteral("1") : QStringLiteral("0"),
-                      RegistryHive);
+        SetRegBoolean(settings::SoundSelector, on, RegistryHive);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "counter/core/CounterState.h"
 #include "counter/core/CounterWindow.h"
 #include "counter/core/TriggerEngine.h"
+#include "foundation/ErrorsIgnored.h"
 #include "foundation/ReportingHandler.h"
 #include "platform/ui/DesignFont.h"
 
@@ -15,7 +16,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <exception>
 
 namespace brantock::counter {
 
@@ -118,12 +118,13 @@ void frmManual::closeEvent(QCloseEvent* e) {
 }
 
 void frmManual::Form_Unload() {
-    try {
-        if (ManualTriggerMode)
-            owner_.UnloadMainWindow();
-    } catch (const std::exception&) {
-        // Errors are ignored here: the window closes whatever happens.
-    }
+    // The window closes whatever happens.
+    RunIgnoringErrors({
+        [&] {
+            if (ManualTriggerMode)
+                owner_.UnloadMainWindow();
+        },
+    });
 }
 
 } // namespace brantock::counter

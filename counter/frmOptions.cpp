@@ -56,10 +56,6 @@ void setListIndex(QComboBox* list, std::int32_t index) {
     list->setCurrentIndex(int(index));
 }
 
-QString oneOrZero(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 } // namespace
 
 frmOptions::frmOptions(TriggerEngine& engine, DataLogger& logger, CounterWindow& owner,
@@ -257,7 +253,7 @@ void frmOptions::chkReset_Click() {
     ReportingHandler("chkReset_Click&", MouseClick)
         .run({
             [&] { DailyReset = value(ui_.chkReset) == 1; },
-            [&] { SetRegSetting(settings::DailyReset, oneOrZero(DailyReset), RegistryHive); },
+            [&] { SetRegBoolean(settings::DailyReset, DailyReset, RegistryHive); },
         });
 }
 
@@ -265,7 +261,7 @@ void frmOptions::chkScrollStatus_Click() {
     ReportingHandler("chkScrollStatus_Click&", MouseClick)
         .run({
             [&] { ScrollStatus = value(ui_.chkScrollStatus) == 1; },
-            [&] { SetRegSetting(settings::ScrollStatus, oneOrZero(ScrollStatus), RegistryHive); },
+            [&] { SetRegBoolean(settings::ScrollStatus, ScrollStatus, RegistryHive); },
         });
 }
 
@@ -288,7 +284,7 @@ void frmOptions::chkMinToTray_Click() {
                 parentWidget()->setVisible(true);
                 owner_.DeleteTrayIcon();
             },
-            [&] { SetRegSetting(settings::UseTrayIcon, oneOrZero(UseTrayIcon), RegistryHive); },
+            [&] { SetRegBoolean(settings::UseTrayIcon, UseTrayIcon, RegistryHive); },
         });
 }
 

@@ -1,6 +1,7 @@
 #include "datafile_dialog/BrowseButton.h"
 
 #include "foundation/App.h"
+#include "foundation/ErrorsIgnored.h"
 #include "platform/os/DirectoryListing.h"
 #include "platform/ui/Twips.h"
 #include "runtime/Conversions.h"
@@ -158,7 +159,7 @@ QString BrowseButton::StartFolder(const QString& typed, const QString& programFo
 
 void BrowseButton::cmdBrowse_Click() {
     // Any failure outside the dialog itself ends the browse quietly.
-    try {
+    RunIgnoringErrors({[&] {
         const QString programFolder = App::Path();
         dlgBrowse_.CancelError = true;
         dlgBrowse_.Flags = HideReadOnly;
@@ -179,8 +180,7 @@ void BrowseButton::cmdBrowse_Click() {
         if (txtPath_->text() != dlgBrowse_.FileName)
             txtPath_->setText(dlgBrowse_.FileName);
         Q_EMIT FileSelected();
-    } catch (...) {
-    }
+    }});
 }
 
 void BrowseButton::resizeEvent(QResizeEvent* event) {

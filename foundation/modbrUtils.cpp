@@ -1,6 +1,7 @@
 #include "foundation/modbrUtils.h"
 
 #include "foundation/App.h"
+#include "foundation/ErrorsIgnored.h"
 #include "foundation/FoundationState.h"
 #include "foundation/modRegistry.h"
 #include "foundation/ReportingHandler.h"
@@ -186,12 +187,13 @@ QString RemoveExtention(const QString& path, const QString& extension) {
 }
 
 void Pause(std::int32_t milliseconds) {
-    try {
-        if (milliseconds > 0)
-            QThread::msleep(static_cast<unsigned long>(milliseconds));
-        QCoreApplication::processEvents();
-    } catch (...) {
-    }
+    RunIgnoringErrors({
+        [&] {
+            if (milliseconds > 0)
+                QThread::msleep(static_cast<unsigned long>(milliseconds));
+            QCoreApplication::processEvents();
+        },
+    });
 }
 
 } // namespace brantock

@@ -147,11 +147,11 @@ bool CheckDataStructure(platform::Connection& connection) {
                 const QString name =
                     columns.Fields(QStringLiteral("COLUMN_NAME")).toString().toLower();
                 if (name == u"triggerdate" || name == u"triggertime") {
-                    level = std::max(level, 1);
+                    level = std::max(level, int(dataFormat::First));
                     found = true;
                 } else if (name == u"sensorid" || name == u"siteid" || name == u"archived" ||
                            name == u"countup") {
-                    level = std::max(level, 2);
+                    level = std::max(level, int(dataFormat::Full));
                     found = true;
                 }
             } catch (const RuntimeError&) {

@@ -19,10 +19,18 @@ using DataConnection = std::unique_ptr<platform::Connection>;
 
 // The path found by the last look-up; empty until then and after ResetData.
 extern QString& CachedDataPath;
-// Format level of the data file last checked: 1 first format, 2 second; 0 before any check.
+// Format level of the data file last checked: one of dataFormat's; 0 before any check.
 extern std::int16_t& DataVersion;
 // Cleared by every check that reaches the column scan, so the site is validated again.
 extern bool& SiteLoaded;
+
+// The levels DataVersion takes.
+namespace dataFormat {
+// Triggers has only TriggerDate and TriggerTime, AppActivity only the day and the minutes.
+constexpr std::int16_t First = 1;
+// Triggers has SensorID, SiteID, CountUp or Archived too; rows carry instance and site.
+constexpr std::int16_t Full = 2;
+} // namespace dataFormat
 
 inline const QString DataPassword = QString::fromLatin1(config::DataPassword);
 

@@ -8,6 +8,7 @@
 #include "foundation/modRegistry.h"
 #include "foundation/ReportingHandler.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataFileDate.h"
 #include "platform/data/Recordset.h"
 #include "runtime/Clock.h"
 #include "runtime/RuntimeError.h"
@@ -18,20 +19,12 @@ namespace brantock::counter {
 
 namespace {
 
-// 1 January 2000 is day 0 of the data file.
-constexpr std::int32_t FirstDay = 36526;
-
-std::int32_t serialDate(DateValue now) {
-    return static_cast<std::int32_t>(now.dateOnly().serial());
-}
-
 std::int32_t dayNumber(DateValue when) {
-    return serialDate(when) - FirstDay;
+    return platform::DataFileDate::dayNumber(when.date());
 }
 
-// Whole minutes since midnight, the seconds' fraction dropped.
 std::int32_t minuteOfDay(DateValue when) {
-    return when.time().msecsSinceStartOfDay() / 1000 / 60;
+    return platform::DataFileDate::minuteOfDay(when.time());
 }
 
 QString number(qint64 value) {
@@ -41,14 +34,14 @@ QString number(qint64 value) {
 // The latest period of this instance only: two counters writing into one file keep their
 // rows apart. First-format files cannot tell instances apart.
 QString instanceCondition() {
-    if (DataVersion == 1)
+    if (DataVersion == dataFormat::First)
         return QString();
     return QStringLiteral(" AND Machine=? AND Interface=? AND InterfaceOffset=") +
            number(InterfaceOffset) + QStringLiteral(" AND SiteID = ") + number(SiteID);
 }
 
 QVariantList instanceValues() {
-    if (DataVersion == 1)
+    if (DataVersion == dataFormat::First)
         return {};
     return {ComputerNameText, InterfaceName};
 }
@@ -65,8 +58,7 @@ void DataLogger::SetLogToDatabase(bool value) {
     withTrail("Property Let Log to Database&", [&] {
         LoggingEnabled = value;
         view_.SetIconVisible(CounterView::Icon::LogToDatabase, !value);
-        SetRegSetting(settings::LogToDatabase, value ? QStringLiteral("1") : QStringLiteral("0"),
-                      RegistryHive);
+        SetRegBoolean(settings::LogToDatabase, value, RegistryHive);
         QString status = value ? QStringLiteral("Logging is on") : QStringLiteral("Logging is off");
         view_.UpdateStatus(status, true);
     });
@@ -81,7 +73,7 @@ void DataLogger::LogTrigger(std::int16_t sensorNumber, bool countUp, DateValue w
         if (!LogToDatabase())
             return;
         DataConnection connection = OpenConnection();
-        if (DataVersion != 1) {
+        if (DataVersion != dataFormat::First) {
             CheckSiteLoaded();
             const std::int32_t day = dayNumber(when);
             const std::int32_t minute = minuteOfDay(when);
@@ -115,13 +107,13 @@ void DataLogger::LogActivity(const ReportingHandler& handler, DateValue when) {
         // At the first upkeep of a run and after midnight: the new day.
         [&] { CurrentActivityDate = number(dayNumber(when)); },
         [&] {
-            if (DataVersion != 1)
+            if (DataVersion != dataFormat::First)
                 CheckSiteLoaded();
             condition = instanceCondition();
         },
         [&] {
             const QString sql =
-                DataVersion == 1
+                DataVersion == dataFormat::First
                     ? QStringLiteral("SELECT AppActivity.ActiveTo FROM AppActivity WHERE "
                                      "AppActivity.ActiveDate= ") +
                           CurrentActivityDate +
@@ -159,11 +151,11 @@ void DataLogger::LogActivity(const ReportingHandler& handler, DateValue when) {
 }
 
 QString DataLogger::BuildActivityInsertSQL(const QString& day, const QString& minute) const {
-    if (DataVersion == 1)
+    if (DataVersion == dataFormat::First)
         return QStringLiteral(
                    "INSERT INTO AppActivity (ActiveDate, ActiveFrom, ActiveTo) SELECT ") +
                day + QStringLiteral(" , ") + minute + QStringLiteral(" , ") + minute;
-    if (DataVersion == 2 || DataVersion == 3)
+    if (DataVersion == dataFormat::Full)
         return QStringLiteral("INSERT INTO AppActivity (ActiveDate, ActiveFrom, "
                               "ActiveTo,Machine,Interface,InterfaceOffset,SiteID) SELECT ") +
                day + u',' + minute + u',' + minute + QStringLiteral(",?,?,") +
@@ -172,7 +164,7 @@ QString DataLogger::BuildActivityInsertSQL(const QString& day, const QString& mi
 }
 
 QVariantList DataLogger::ActivityInsertValues() const {
-    if (DataVersion == 2 || DataVersion == 3)
+    if (DataVersion == dataFormat::Full)
         return {ComputerNameText, InterfaceName};
     return {};
 }

@@ -1,6 +1,7 @@
 #include "counter/core/CounterSettings.h"
 #include "counter/core/CounterState.h"
 #include "counter/core/modMain.h"
+#include "foundation/ErrorsIgnored.h"
 #include "foundation/modbrUtils.h"
 #include "foundation/modbrUtilsData.h"
 #include "foundation/modRegistry.h"
@@ -160,10 +161,7 @@ std::int32_t LoadSiteID(std::int32_t& siteID, QString& siteName) {
             });
     if (!finished && connection) {
         // Given up: the connection goes, whatever closing it says.
-        try {
-            connection->Close();
-        } catch (...) {
-        }
+        RunIgnoringErrors({[&] { connection->Close(); }});
         sites.reset();
         connection.reset();
     }

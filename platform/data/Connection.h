@@ -39,7 +39,6 @@ public:
 
     // Used by the next Open.
     void setSettings(const Settings& settings) { settings_ = settings; }
-    const Settings& GetSettings() const { return settings_; }
 
     void Open(const QString& connectionText);
     void Close();

@@ -1,6 +1,8 @@
 #include "reports/core/CountReport.h"
 
 #include "foundation/ErrorsIgnored.h"
+#include "foundation/modbrUtilsData.h"
+#include "platform/data/Connection.h"
 #include "platform/data/MemoryRecordset.h"
 #include "platform/dialogs/MessageBoxService.h"
 #include "platform/report/ReportChart.h"
@@ -105,6 +107,28 @@ CountReport::Steps CountReport::halfCountSteps(int rightEdge) {
                                               : QStringLiteral("Full count"));
         },
     };
+}
+
+void CountReport::runStart(const char* trail, Steps steps, platform::MemoryRecordset& rows,
+                           const std::function<void(platform::Connection&)>& count) {
+    DataConnection cn;
+    bool opened = false;
+    const Steps countSteps{
+        [&] { opened = OpenCN(cn, QString()); },
+        [&] {
+            if (opened)
+                count(*cn);
+        },
+        [&] {
+            if (opened)
+                CloseCN(cn);
+        },
+    };
+    steps.insert(steps.end(), countSteps.begin(), countSteps.end());
+    for (Step& step : bindSteps(rows))
+        steps.push_back(std::move(step));
+    if (!ReportingHandler(trail).run(steps))
+        Cancel();
 }
 
 CountReport::Steps CountReport::bindSteps(platform::MemoryRecordset& rows) {

@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace brantock::platform {
+class Connection;
 class MemoryRecordset;
 class ReportChart;
 class ReportField;
@@ -67,6 +69,11 @@ protected:
     // The rows committed, handed to datReport (a clone) and to the chart, the table bands
     // shown or hidden by ShowDetails, the settings value, the chart's type and legend.
     Steps bindSteps(platform::MemoryRecordset& rows);
+    // The start's steps, then what both starts end with: rows counted through a connection
+    // of their own and bound; run with the start's trail, and a run the error handler left
+    // cancels the report.
+    void runStart(const char* trail, Steps steps, platform::MemoryRecordset& rows,
+                  const std::function<void(platform::Connection&)>& count);
 
     // The heights and ruling lines of the page header, the detail and the report footer.
     void layTableBands();

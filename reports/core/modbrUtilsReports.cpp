@@ -1,24 +1,20 @@
 #include "reports/core/modbrUtilsReports.h"
 
 #include "foundation/ReportingHandler.h"
+#include "platform/data/DataFileDate.h"
 #include "runtime/Conversions.h"
-#include "runtime/DateMath.h"
 #include "runtime/RuntimeError.h"
 
 #include <limits>
 
 namespace brantock::reports {
 
-namespace {
-// The serial date of 1 January 2000, day 0 of the data file.
-constexpr std::int64_t FirstTriggerSerial = 36526;
-constexpr std::int32_t MinutesPerDay = 1440;
-} // namespace
+using platform::DataFileDate;
 
 std::int32_t ClngTriggerDate(const DateValue& value) {
     std::int32_t result = 0;
     ReportingHandler("ClngTriggerDate&").run([&] {
-        const std::int64_t day = std::int64_t(RoundToInt32(value.serial())) - FirstTriggerSerial;
+        const std::int64_t day = DataFileDate::dayOfSerial(RoundToInt32(value.serial()));
         if (day < std::numeric_limits<std::int32_t>::min())
             throw RuntimeError::of(err::Overflow);
         result = std::int32_t(day);
@@ -32,8 +28,7 @@ std::int32_t ClngTriggerTime(const DateValue& value) {
         // A value outside the date range has no time of day; as a date it would not convert.
         if (!value.isValid())
             throw RuntimeError::of(err::Overflow);
-        const QTime time = value.time();
-        result = time.hour() * 60 + time.minute();
+        result = DataFileDate::minuteOfDay(value.time());
     });
     return result;
 }
@@ -41,9 +36,11 @@ std::int32_t ClngTriggerTime(const DateValue& value) {
 DateValue CDateTriggerTime(const std::int32_t& minutes) {
     DateValue result;
     ReportingHandler("CDateTriggerTime&").run([&] {
-        // Added as minutes to day 0, so that a negative remainder lands on the evening before
-        // rather than on a negative fraction, which would read as that many minutes after 00:00.
-        result = DateMath::DateAdd(QStringLiteral("n"), minutes % MinutesPerDay, DateValue());
+        // On day 0, or for a negative remainder on the evening before: as a negative fraction
+        // of day 0 it would read as that many minutes after 00:00.
+        const QDate day =
+            minutes % DataFileDate::MinutesPerDay < 0 ? QDate(1899, 12, 29) : QDate(1899, 12, 30);
+        result = DateValue::fromDateTime(day, DataFileDate::time(minutes));
     });
     return result;
 }

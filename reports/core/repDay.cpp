@@ -139,8 +139,6 @@ std::array<bool, 7> repDay::included() const {
 
 void repDay::ActiveReport_ReportStart() {
     MemoryRecordset table;
-    DataConnection cn;
-    bool opened = false;
     Steps steps{
         // The slots step by TimeUnits, and the count statement divides by it.
         [&] { TimeUnits = std::max(TimeUnits, std::int32_t(1)); },
@@ -184,21 +182,10 @@ void repDay::ActiveReport_ReportStart() {
             }
             table.MoveFirst();
         },
-        [&] { opened = OpenCN(cn, QString()); },
-        [&] {
-            if (opened)
-                CountSlots(*cn, table);
-        },
-        [&] {
-            if (opened)
-                CloseCN(cn);
-        },
     };
     steps.insert(steps.end(), tableSteps.begin(), tableSteps.end());
-    for (Step& step : bindSteps(table))
-        steps.push_back(std::move(step));
-    if (!ReportingHandler("repDay - ReportStart&").run(steps))
-        Cancel();
+    runStart("repDay - ReportStart&", std::move(steps), table,
+             [&](platform::Connection& cn) { CountSlots(cn, table); });
 }
 
 QString repDay::ActivityStatement(int weekdays) {
@@ -304,10 +291,14 @@ void repDay::CalcMaxActive() {
             const std::array<bool, 8> byWeekday = {false,   days[6], days[0], days[1],
                                                    days[2], days[3], days[4], days[5]};
             std::int64_t count = 0;
-            for (DateValue d = StartDate; d <= EndDate;
-                 d = DateMath::DateAdd(QStringLiteral("d"), 1, d))
+            for (DateValue d = StartDate; d <= EndDate;) {
                 if (byWeekday[DateMath::Weekday(d)])
                     ++count;
+                // The last day a date can hold has no next day to step to.
+                if (d.serial() + 1 >= DateValue::MaxSerial)
+                    break;
+                d = DateMath::DateAdd(QStringLiteral("d"), 1, d);
+            }
             MaxActive = checkedLong(count * TimeUnits);
         }}))
         Cancel();

@@ -1,6 +1,5 @@
 #include "reports/core/repTotals.h"
 
-#include "foundation/modbrUtilsData.h"
 #include "foundation/ReportingHandler.h"
 #include "platform/data/Connection.h"
 #include "platform/data/MemoryRecordset.h"
@@ -113,8 +112,6 @@ repTotals::~repTotals() = default;
 
 void repTotals::ActiveReport_ReportStart() {
     MemoryRecordset rows;
-    DataConnection cn;
-    bool opened = false;
     Steps steps{
         dateRangeStep(),
         [&] {
@@ -137,21 +134,10 @@ void repTotals::ActiveReport_ReportStart() {
             rows.AppendField(PeriodField, MemoryField::Type::Text, 250);
             rows.AppendField(TotalField, MemoryField::Type::Integer);
         },
-        [&] { opened = OpenCN(cn, QString()); },
-        [&] {
-            if (opened)
-                CountGroups(*cn, rows);
-        },
-        [&] {
-            if (opened)
-                CloseCN(cn);
-        },
     };
     steps.insert(steps.end(), countSteps.begin(), countSteps.end());
-    for (Step& step : bindSteps(rows))
-        steps.push_back(std::move(step));
-    if (!ReportingHandler("repTotals - ReportStart&").run(steps))
-        Cancel();
+    runStart("repTotals - ReportStart&", std::move(steps), rows,
+             [&](platform::Connection& cn) { CountGroups(cn, rows); });
 }
 
 void repTotals::CountGroups(platform::Connection& connection, MemoryRecordset& rows) {

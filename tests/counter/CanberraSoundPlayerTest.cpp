@@ -275,8 +275,12 @@ TEST_F(PlayerOnAServer, AfterQuietEverySpacedSoundIsHeardAndABurstIsHeardToItsLa
 TEST_F(PlayerOnAServer, ANewSoundCutsTheOnePlayingShort) {
     const QString longTone = wave("long.wav", 440, 2000);
     const QString click = wave("click.wav", 880, 36);
+    const std::int64_t asked = recording->now();
     player->play(longTone);
-    QTest::qWait(300);
+    // Cut while it plays: once it is heard.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return recording->peak(asked, recording->now()) > Heard; }, 5000))
+        << "the long sound never played";
     const std::int64_t cut = recording->now();
     player->play(click);
     ASSERT_TRUE(recording->waitUntil(cut + samples(1600), 5000));

@@ -304,7 +304,12 @@ TEST_F(CounterProgram, AVanishedPortIsReportedEveryTickAndCountsNothing) {
         EXPECT_TRUE(
             form->ui().lstHistory->item(0)->text().startsWith("The com port has been closed "));
     }
-    QTest::qWait(50);
+    // Whatever the port had sent before it went has been handled once a marker posted now
+    // comes through.
+    bool handled = false;
+    QMetaObject::invokeMethod(
+        form.get(), [&] { handled = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled; }, 5000));
     EXPECT_EQ(form->CounterCaption(), "2 ");
     EXPECT_EQ(rows(), 2);
 }

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/ConnectionText.h"
 #include "platform/data/DataError.h"
+#include "platform/data/DataFileDate.h"
 #include "runtime/ProductConfig.h"
 #include "runtime/RuntimeError.h"
 
@@ -19,7 +20,9 @@ namespace brantock::datagen {
 
 namespace {
 
-constexpr int MinutesPerDay = 1440;
+using platform::DataFileDate;
+
+constexpr int MinutesPerDay = DataFileDate::MinutesPerDay;
 
 // Relative traffic by hour of the day.
 constexpr std::array<double, 24> WeekdayHours = {0.3, 0.2, 0.15, 0.1, 0.15, 0.5, 1.5, 3.5,
@@ -138,11 +141,10 @@ TriggerDataGenerator::Result TriggerDataGenerator::generate(const Options& optio
         std::mt19937_64 random(options.seed);
         std::uniform_real_distribution<double> unit(0.0, 1.0);
         std::normal_distribution<double> dayNoise(1.0, 0.08);
-        const QDate dayZero(2000, 1, 1);
 
         for (int i = 0; i < options.days; ++i) {
             const QDate date = options.firstDay.addDays(i);
-            const int day = int(dayZero.daysTo(date));
+            const int day = DataFileDate::dayNumber(date);
             const bool isWeekend = date.dayOfWeek() >= 6;
             const double season =
                 1.0 + 0.15 * std::cos(2 * std::numbers::pi * (date.dayOfYear() - 196) / 365.25);

@@ -15,14 +15,14 @@ using brantock::datagen::TriggerDataGenerator;
 
 namespace {
 
+const char* const Usage =
+    "usage: brantock-datagen (--years N | --days N) --out FILE [--seed N]\n"
+    "                        [--from YYYY-MM-DD] [--template FILE]\n"
+    "  about 5,000 triggers a day from --from (default 2016-01-01); the template\n"
+    "  defaults to empty.hbt beside the program; the same seed gives the same file\n";
+
 int usage(const char* problem) {
-    std::fprintf(stderr,
-                 "brantock-datagen: %s\n"
-                 "usage: brantock-datagen (--years N | --days N) --out FILE [--seed N]\n"
-                 "                        [--from YYYY-MM-DD] [--template FILE]\n"
-                 "  about 5,000 triggers a day from --from (default 2016-01-01); the template\n"
-                 "  defaults to empty.hbt beside the program; the same seed gives the same file\n",
-                 problem);
+    std::fprintf(stderr, "brantock-datagen: %s\n%s", problem, Usage);
     return 2;
 }
 
@@ -42,6 +42,10 @@ int main(int argc, char** argv) {
     qint64 years = 0, days = 0;
     for (qsizetype i = 1; i < args.size(); i += 2) {
         const QString& name = args[i];
+        if (name == u"--help" || name == u"-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         if (i + 1 >= args.size())
             return usage("an option has no value");
         const QString& value = args[i + 1];

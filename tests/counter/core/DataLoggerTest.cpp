@@ -267,15 +267,17 @@ TEST_F(Logging, TheActivityInsertOfEachFormat) {
     EXPECT_EQ(logger.BuildActivityInsertSQL("9565", "600"),
               "INSERT INTO AppActivity (ActiveDate, ActiveFrom, ActiveTo) SELECT 9565 , 600 , 600");
     EXPECT_TRUE(logger.ActivityInsertValues().isEmpty());
-    for (std::int16_t version : {2, 3}) {
+    DataVersion = dataFormat::Full;
+    EXPECT_EQ(logger.BuildActivityInsertSQL("9565", "600"),
+              "INSERT INTO AppActivity (ActiveDate, ActiveFrom, "
+              "ActiveTo,Machine,Interface,InterfaceOffset,SiteID) SELECT 9565,600,600,?,?,1,7");
+    EXPECT_EQ(logger.ActivityInsertValues(), QVariantList({"HOST", "3"}));
+    // No check sets another level.
+    for (std::int16_t version : {3, 4}) {
         DataVersion = version;
-        EXPECT_EQ(logger.BuildActivityInsertSQL("9565", "600"),
-                  "INSERT INTO AppActivity (ActiveDate, ActiveFrom, "
-                  "ActiveTo,Machine,Interface,InterfaceOffset,SiteID) SELECT 9565,600,600,?,?,1,7");
-        EXPECT_EQ(logger.ActivityInsertValues(), QVariantList({"HOST", "3"}));
+        EXPECT_TRUE(logger.BuildActivityInsertSQL("9565", "600").isEmpty());
+        EXPECT_TRUE(logger.ActivityInsertValues().isEmpty());
     }
-    DataVersion = 4;
-    EXPECT_TRUE(logger.BuildActivityInsertSQL("9565", "600").isEmpty());
 }
 
 TEST_F(Logging, AFailingStatementIsReportedOnceATickAndEndsIt) {

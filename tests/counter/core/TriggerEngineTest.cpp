@@ -9,6 +9,7 @@
 #include "counter/core/CounterState.h"
 #include "counter/core/TriggerEngine.h"
 #include "foundation/modRegistry.h"
+#include "platform/data/DataError.h"
 #include "platform/serial/CommControl.h"
 #include "platform/serial/CommEvents.h"
 #include "runtime/RuntimeError.h"
@@ -730,7 +731,7 @@ TEST_F(Burst, PulsesWhileAnErrorBoxIsOpenAllCountOnceItCloses) {
     log.onLogTrigger = [&](std::int16_t, bool) {
         if (!failed) {
             failed = true;
-            throw RuntimeError(3704, "the data file is locked");
+            throw RuntimeError(platform::dataErr::Locked, "the data file is locked");
         }
     };
     const qint64 start = Clock::current().monotonicMilliseconds() - 20000;

@@ -456,6 +456,18 @@ TEST_F(DayReport, TriggersBeforeTheYear2000CountOnTheirWeekday) {
     EXPECT_EQ(table[0].second[4], 2);
 }
 
+// The last week a date can hold: the day after the end cannot be reached, and need not be.
+TEST_F(DayReport, AWeekEndingOnTheLastDayADateCanHoldRuns) {
+    TriggerFile file;
+    const std::unique_ptr<repDay> report = dayReport(
+        {QDate(9999, 12, 25), QDate(9999, 12, 31), QTime(8, 0), QTime(16, 59), 60, AllDays});
+    ASSERT_TRUE(report->hasRun());
+    EXPECT_FALSE(report->wasCancelled());
+    EXPECT_EQ(report->maxActive(), 7 * 60);
+    EXPECT_EQ(tableOf(*report).size(), 9u);
+    EXPECT_TRUE(errors.reports().empty());
+}
+
 TEST_F(DayReport, FirstFormatFilesAndALockHeldForAWhileCountAsTheOthers) {
     const Options o{QDate(2024, 1, 1), QDate(2024, 1, 7), QTime(8, 0), QTime(17, 0), 60, AllDays};
     const std::vector<Trigger> triggers = januaryTriggers();
