@@ -47,6 +47,22 @@ void writeFile(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// Tells of every data-file dialog shown while it lives.
+class OnShow : public QObject {
+public:
+    explicit OnShow(std::function<void()> shown) : shown_(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<frmSelectData*>(watched))
+            shown_();
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
 class SelectData : public ::testing::Test {
 protected:
     SelectData() {
@@ -208,7 +224,8 @@ TEST_F(SelectData, TheStartsLoopEndsAsCancelledWhenTheSessionEndsWhileItAsks) {
         shown = QApplication::activeModalWidget() != nullptr;
         platform::SessionEnd::Begin();
     });
-    // Should a dialog wait on a user after all, the test cancels it rather than hang.
+    // Should a dialog wait on a user after all, or the loop ask again, the test cancels
+    // rather than hang.
     bool waited = false;
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [&] {
@@ -218,8 +235,14 @@ TEST_F(SelectData, TheStartsLoopEndsAsCancelledWhenTheSessionEndsWhileItAsks) {
         }
     });
     guard.start(3000);
+    int shows = 0;
+    OnShow askedAgain([&] {
+        if (++shows == 2)
+            DataFileCancelled = true;
+    });
     EXPECT_FALSE(frmSelectData::ShowUntilUsable(true, nullptr));
     EXPECT_FALSE(waited) << "the dialog waited on a user";
+    EXPECT_EQ(shows, 1) << "asked again";
     EXPECT_TRUE(shown);
     EXPECT_TRUE(DataFileCancelled);
     EXPECT_EQ(GetRegSetting("DatabasePath", "none", "", true, HKEY_CURRENT_USER), "none");
