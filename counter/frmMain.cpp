@@ -239,6 +239,11 @@ void frmMain::Form_Unload() {
         },
         [&] { UnloadOptionsWindow(); },
         [&] { UnloadManualWindow(); },
+        // The window's timer, engine and port go with it: what is still queued is not its to count,
+        // and the program can end at once however fast the lines change.
+        [&] { upkeep_.Stop(); },
+        [&] { engine_.Stop(); },
+        [&] { comPort_.SetPortOpen(false); },
     });
 }
 

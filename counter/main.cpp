@@ -4,6 +4,7 @@
 #include "foundation/App.h"
 #include "platform/os/TerminationSignal.h"
 #include "platform/ui/QtServices.h"
+#include "platform/ui/SessionEnd.h"
 #include "runtime/CNumericLocale.h"
 
 #include <QApplication>
@@ -17,16 +18,23 @@ int main(int argc, char** argv) {
     brantock::App::SetTitle(QStringLiteral("Brantock"));
     brantock::counter::CanberraSoundPlayer sounds;
     brantock::counter::SoundPlayer::setCurrent(&sounds);
-    // The session's end (SIGTERM at log-out or shutdown) unloads the window as Windows shutting
-    // down does, and the program ends as by any other way out.
-    brantock::platform::TerminationSignal termination;
-    QObject::connect(&termination, &brantock::platform::TerminationSignal::received, &app, [] {
+    // The session's end (SIGTERM at log-out or shutdown) closes every box waiting on the user,
+    // at start-up too, and unloads the window as Windows shutting down does; the program ends
+    // as by any other way out.
+    const auto endSession = [] {
+        brantock::platform::SessionEnd::Begin();
         if (auto* window = brantock::counter::LoadedMainWindow())
             window->EndOfSession();
-    });
+    };
+    brantock::platform::TerminationSignal termination;
+    QObject::connect(&termination, &brantock::platform::TerminationSignal::received, &app,
+                     endSession);
     int result = 0;
-    if (brantock::counter::Main()) {
-        auto* window = brantock::counter::LoadedMainWindow();
+    const bool loaded = brantock::counter::Main();
+    // An end that came before the window was made finds it loaded only now.
+    if (loaded && brantock::platform::SessionEnd::Began())
+        endSession();
+    if (auto* window = brantock::counter::LoadedMainWindow()) {
         QObject::connect(window, &brantock::counter::frmMain::unloaded, &app,
                          &QCoreApplication::quit, Qt::QueuedConnection);
         result = app.exec();

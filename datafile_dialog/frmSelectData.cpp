@@ -4,6 +4,7 @@
 #include "foundation/modbrUtils.h"
 #include "foundation/modbrUtilsData.h"
 #include "foundation/ReportingHandler.h"
+#include "platform/ui/SessionEnd.h"
 
 #include <QPushButton>
 
@@ -26,6 +27,9 @@ bool frmSelectData::ShowUntilUsable(bool showPathBox, QWidget* parent) {
         DataFileCancelled = false;
         frmSelectData dialog(showPathBox, parent);
         dialog.exec();
+        // The session's end closed it: nothing more is asked, as after Cancel.
+        if (platform::SessionEnd::Began())
+            DataFileCancelled = true;
         if (DataFileCancelled)
             return false;
     }

@@ -20,7 +20,7 @@ public:
     explicit frmSelectData(bool showPathBox, QWidget* parent = nullptr);
 
     // The programs' start: shows the dialog modally again and again while the current data
-    // file fails its check; false when the user cancelled it.
+    // file fails its check; false when the user cancelled it or the session ended.
     static bool ShowUntilUsable(bool showPathBox, QWidget* parent);
 
     BrowseButton* brsDataPath() const { return ui_.brsDataPath; }

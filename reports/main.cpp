@@ -1,7 +1,9 @@
 #include "reports/Main.h"
 #include "foundation/App.h"
+#include "platform/os/TerminationSignal.h"
 #include "platform/ui/QtServices.h"
 #include "platform/ui/report/QtPrinterDialog.h"
+#include "platform/ui/SessionEnd.h"
 #include "reports/clsBrantockReports.h"
 #include "reports/frmMain.h"
 #include "runtime/CNumericLocale.h"
@@ -32,9 +34,24 @@ int main(int argc, char** argv) {
     // Started by the bus for an automation call: that call is still to come.
     const bool activated = qEnvironmentVariableIsSet("DBUS_STARTER_BUS_TYPE");
     reports::clsBrantockReports automation;
-    const bool loaded = reports::Main();
+    // The session's end (SIGTERM at log-out or shutdown) closes every box waiting on the user,
+    // at start-up too, and unloads the window, which never refuses; the program then ends.
+    platform::TerminationSignal termination;
+    QObject::connect(&termination, &platform::TerminationSignal::received, &app, [] {
+        platform::SessionEnd::Begin();
+        if (auto* window = reports::LoadedMainWindow())
+            window->Unload();
+        else
+            QCoreApplication::quit();
+    });
+    bool loaded = reports::Main();
+    if (platform::SessionEnd::Began()) {
+        if (auto* window = reports::LoadedMainWindow())
+            window->Unload();
+        loaded = false;
+    }
     automation.Register(QDBusConnection::sessionBus());
-    if (!loaded && !activated) {
+    if (!loaded && (!activated || platform::SessionEnd::Began())) {
         reports::ReleaseMainWindow();
         return 0;
     }

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
 programs=(brantock brantockreports brantockmultiportconfig brantockmultiportloader
-  brantock-portsim)
+  brantock-portsim brantock-datagen)
 files=(empty.hbt help/brantock.html BrantockReports.clsBrantockReports.service)
 folders=(sounds sounds/Tones)
 
@@ -27,5 +27,5 @@ for d in "${folders[@]}"; do
   compgen -G "$bin/$d/*.wav" >/dev/null ||
     { echo "The run command left $bin/$d without sounds"; missing=1; }
 done
-[ "$missing" -eq 0 ] && echo "The run command builds the four programs and their files in $bin."
+[ "$missing" -eq 0 ] && echo "The run command builds the four programs, their files and the tools in $bin."
 exit "$missing"

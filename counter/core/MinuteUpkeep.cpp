@@ -51,6 +51,11 @@ void MinuteUpkeep::CheckForClockChange() {
         });
 }
 
+void MinuteUpkeep::Stop() {
+    timApp.stop();
+    echoWait_.stop();
+}
+
 void MinuteUpkeep::timApp_Timer() {
     const DateValue when = Clock::current().now();
     tickHandler().run({

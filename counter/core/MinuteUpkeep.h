@@ -31,6 +31,8 @@ public:
 
     void CheckForClockChange();
     void timApp_Timer();
+    // The window unloads: no tick comes any more, and a tick awaiting its echo ends there.
+    void Stop();
     // A tick is waiting for the port's echo.
     bool WaitingForEcho() const { return echoWait_.isActive(); }
 

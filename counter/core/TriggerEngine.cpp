@@ -295,11 +295,18 @@ void TriggerEngine::timDCDDebounce_Timer() {
 
 // The serial lines and the manual buttons
 
+void TriggerEngine::Stop() {
+    stopped_ = true;
+    waiting_.clear();
+    for (Line& l : lines_)
+        l.timer.stop();
+}
+
 void TriggerEngine::comPort_OnComm() {
     Change change;
     ReportingHandler::WithSource("comPort_OnComm&", "processing com port interrupt")
         .run({
-            [&] { return PortDialogOpen ? Flow::Leave : Flow::Next; },
+            [&] { return PortDialogOpen || stopped_ ? Flow::Leave : Flow::Next; },
             [&] { change.at = comPort_.ChangeTime(); },
             [&] { change.levels.dsr = comPort_.DSRHolding(); },
             [&] { change.levels.cts = comPort_.CTSHolding(); },
@@ -359,7 +366,9 @@ Flow TriggerEngine::lineChange(const ReportingHandler& handler, Line& l, bool le
 void TriggerEngine::manualTrigger(const Line& l, bool edge, qint64 at) {
     ReportingHandler::WithSource(l.manualTrail, "processing manual trigger")
         .run({
-            [&] { return CountingStarted && !PortDialogOpen ? Flow::Next : Flow::Leave; },
+            [&] {
+                return CountingStarted && !PortDialogOpen && !stopped_ ? Flow::Next : Flow::Leave;
+            },
             [&] {
                 waiting_.push_back(Change{at, true, {}, l.index, edge});
             },

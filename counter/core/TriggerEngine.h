@@ -94,6 +94,11 @@ public:
     void ApplyLockoutTime(float milliseconds);
     void SetNormallyOpen(bool normallyOpen);
 
+    // The window unloads: the changes still waiting are not handled, none is taken any more
+    // and the lockouts stop. A change being handled then finishes.
+    void Stop();
+    bool Stopped() const { return stopped_; }
+
     void comPort_OnComm();
     void timDSRdebounce_Timer();
     void timCTSDebounce_Timer();
@@ -163,6 +168,7 @@ private:
     Logging logging_;
     std::deque<Change> waiting_;
     bool handling_ = false;
+    bool stopped_ = false;
     // When the change being handled happened.
     qint64 changeAt_ = 0;
     // DSR, CTS and DCD, by sensor number less one.

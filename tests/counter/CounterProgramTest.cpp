@@ -151,6 +151,29 @@ TEST_F(CounterProgram, ABurstWithASoundChosenCountsLogsAndSoundsEveryTrigger) {
     EXPECT_TRUE(errors.reports().empty());
 }
 
+TEST_F(CounterProgram, TheSessionsEndInTheMiddleOfABurstLeavesTheRestOfItUnhandled) {
+    portsim::PeerServer& peer = ports.serve(1);
+    start();
+    // The end comes at the burst's fifth trigger, while the engine handles it, with the rest
+    // of the burst still to come or waiting.
+    std::int32_t countedAtTheEnd = -1;
+    player.onPlay = [&] {
+        if (countedAtTheEnd < 0 && UpCountSinceStart >= 5) {
+            form->EndOfSession();
+            countedAtTheEnd = UpCountSinceStart;
+        }
+    };
+    peer.pulse(portsim::PeerServer::Line::Dsr, 1000, 0us);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countedAtTheEnd >= 0; }, 20000));
+    EXPECT_FALSE(form->Loaded());
+    EXPECT_FALSE(form->comPort().PortOpen()) << "the unload closes the window's port";
+    QTest::qWait(300);
+    // The trigger being handled when the end came may still be counted, and nothing after it.
+    EXPECT_LE(UpCountSinceStart, countedAtTheEnd + 1);
+    EXPECT_EQ(rows(), UpCountSinceStart) << "every trigger counted is logged";
+    EXPECT_TRUE(errors.reports().empty());
+}
+
 TEST_F(CounterProgram, TheHelpMenuShowsOneAboutBoxOwnedByTheMainWindow) {
     ports.serve(1);
     start();

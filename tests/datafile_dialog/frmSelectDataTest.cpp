@@ -14,13 +14,16 @@
 #include "foundation/modRegistry.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Recordset.h"
+#include "platform/ui/SessionEnd.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,22 @@ void writeFile(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// Tells of every data-file dialog shown while it lives.
+class OnShow : public QObject {
+public:
+    explicit OnShow(std::function<void()> shown) : shown_(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<frmSelectData*>(watched))
+            shown_();
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
 class SelectData : public ::testing::Test {
 protected:
     SelectData() {
@@ -61,6 +80,7 @@ protected:
         App::SetTitle(QString());
         CommandLineDataPath.clear();
         ResetData();
+        platform::SessionEnd::Reset();
     }
     std::unique_ptr<frmSelectData> open(bool showPathBox = true) {
         auto form = std::make_unique<frmSelectData>(showPathBox);
@@ -194,6 +214,37 @@ TEST_F(SelectData, CancelSetsTheFlagButClosingOtherwiseDoesNot) {
     QTest::mouseClick(second->cmdCancel(), Qt::LeftButton);
     EXPECT_TRUE(DataFileCancelled);
     EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(GetRegSetting("DatabasePath", "none", "", true, HKEY_CURRENT_USER), "none");
+}
+
+TEST_F(SelectData, TheStartsLoopEndsAsCancelledWhenTheSessionEndsWhileItAsks) {
+    // No usable data file yet: the loop asks until the user gives one or gives up.
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget() != nullptr;
+        platform::SessionEnd::Begin();
+    });
+    // Should a dialog wait on a user after all, or the loop ask again, the test cancels
+    // rather than hang.
+    bool waited = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* open = qobject_cast<frmSelectData*>(QApplication::activeModalWidget())) {
+            waited = true;
+            open->cmdCancel_Click();
+        }
+    });
+    guard.start(3000);
+    int shows = 0;
+    OnShow askedAgain([&] {
+        if (++shows == 2)
+            DataFileCancelled = true;
+    });
+    EXPECT_FALSE(frmSelectData::ShowUntilUsable(true, nullptr));
+    EXPECT_FALSE(waited) << "the dialog waited on a user";
+    EXPECT_EQ(shows, 1) << "asked again";
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(DataFileCancelled);
     EXPECT_EQ(GetRegSetting("DatabasePath", "none", "", true, HKEY_CURRENT_USER), "none");
 }
 

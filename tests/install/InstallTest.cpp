@@ -170,6 +170,73 @@ TEST_F(Installed, TheInstalledCounterFindsItsSoundsCountsFromASimulatedPortAndEn
     EXPECT_TRUE(read(home.file("state/halvern/errors.log")).isEmpty());
 }
 
+TEST_F(Installed, SigtermEndsEitherProgramWithZeroWhereverItWaitsOnTheUser) {
+    // Where each waits: a counter whose port answers but which has no data file, in its
+    // data-file dialog; the reports program in that dialog, and with its window open.
+    enum class Waits { CounterDataFileDialog, ReportsDataFileDialog, ReportsWindow };
+    for (const Waits waits :
+         {Waits::CounterDataFileDialog, Waits::ReportsDataFileDialog, Waits::ReportsWindow}) {
+        SCOPED_TRACE(int(waits));
+        ScratchFolder home;
+        const QString hive = home.file("config/halvern/user.reg");
+        const QString socket = home.file("com1.sock");
+        write(hive, QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                                   "[HKEY_CURRENT_USER\\Software\\Halvern\\Brantock]\n"
+                                   "\"ComPort\"=\"1\"\n"));
+        write(home.file("xdg/halvern/machine.reg"),
+              QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                             "[HKEY_LOCAL_MACHINE\\Software\\Halvern\\Brantock\\Ports]\n"
+                             "\"Com1\"=\"sim:%1\"\n")
+                  .arg(socket));
+        portsim::PeerServer peer(socket.toStdString());
+        PrivateBus bus(home.file("no-services"));
+        ASSERT_TRUE(bus.started());
+        QDBusConnection connection = bus.connect();
+        const QString data = home.file("data.hbd");
+        ASSERT_TRUE(DataFiles::copyTemplate(data));
+
+        QProcess program;
+        QProcessEnvironment env = ProgramEnvironment::under(home.path());
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + bus.home().file("bus"));
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (waits == Waits::CounterDataFileDialog)
+            program.start(programs() + "/brantock", {});
+        else if (waits == Waits::ReportsDataFileDialog)
+            program.start(programs() + "/brantockreports", {});
+        else
+            program.start(programs() + "/brantockreports", {"datapath=" + data});
+        ASSERT_TRUE(program.waitForStarted(5000));
+
+        if (waits == Waits::CounterDataFileDialog) {
+            // The port has passed its check: the data file is asked for next.
+            QByteArray sent;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (sent += peer.takeReceived()).contains("Brantock"); }, 20000));
+        } else if (waits == Waits::ReportsWindow) {
+            // The automation class is offered once the window has loaded.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return connection.interface()
+                        ->isServiceRegistered("BrantockReports.clsBrantockReports")
+                        .value();
+                },
+                20000));
+        }
+        QTest::qWait(500);
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000)) << "still waiting on the user";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(read(hive).contains("DatabasePath")) << "nothing chosen is stored";
+        EXPECT_TRUE(read(home.file("state/halvern/errors.log")).isEmpty());
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    }
+}
+
 TEST_F(Installed, TheInstalledConfigurationProgramWritesTheInstalledLaunchersEntry) {
     ScratchFolder home;
     // An entry for the launcher in other letters: the window's load checks its box, and the

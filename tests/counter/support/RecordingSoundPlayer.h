@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace brantock::counter::testsupport {
 
 // A player without a sound card: it keeps what it was asked to play ("DEFAULTSOUND" for the
@@ -15,11 +17,17 @@ public:
     RecordingSoundPlayer(const RecordingSoundPlayer&) = delete;
     RecordingSoundPlayer& operator=(const RecordingSoundPlayer&) = delete;
 
-    void play(const QString& file) override { played << file; }
-    void playDefault() override { played << QStringLiteral("DEFAULTSOUND"); }
+    void play(const QString& file) override {
+        played << file;
+        if (onPlay)
+            onPlay();
+    }
+    void playDefault() override { play(QStringLiteral("DEFAULTSOUND")); }
     void choiceChanged() override { choices << played.size(); }
 
     QStringList played;
+    // Told of each sound once it is kept: the trigger's, while the engine handles its change.
+    std::function<void()> onPlay;
     // At each change of the chosen sound, how many sounds had been asked for.
     QList<qsizetype> choices;
 };
