@@ -1,10 +1,5 @@
-#include "tests/counter/support/CounterDataFile.h"
-#include "tests/counter/support/LoopBackend.h"
-#include "tests/counter/support/RecordingCounterWindow.h"
-#include "tests/support/MockClock.h"
-#include "tests/support/ScriptedErrors.h"
+#include "tests/counter/support/CounterCoreParts.h"
 #include "tests/support/ScriptedMessages.h"
-#include "tests/support/TemporaryRegistry.h"
 
 #include "counter/core/CounterState.h"
 #include "counter/core/DataLogger.h"
@@ -21,11 +16,9 @@
 
 using namespace brantock;
 using namespace brantock::counter;
+using brantock::counter::testsupport::CounterCoreParts;
 using namespace brantock::testsupport;
 using brantock::counter::testsupport::CounterDataFile;
-using brantock::counter::testsupport::Loop;
-using brantock::counter::testsupport::LoopBackend;
-using brantock::counter::testsupport::RecordingCounterWindow;
 
 namespace {
 
@@ -37,9 +30,9 @@ DateValue at(int hours, int minutes, int seconds = 0, int ms = 0, int days = 0) 
     return DateValue::fromDateTime(Today.addDays(days), QTime(hours, minutes, seconds, ms));
 }
 
-class Logging : public ::testing::Test {
+class Logging : public ::testing::Test, protected CounterCoreParts {
 protected:
-    Logging() {
+    Logging() : CounterCoreParts(at(10, 0)) {
         ComputerNameText = "HOST";
         InterfaceName = "Manual";
         ManualTriggerMode = true;
@@ -67,19 +60,7 @@ protected:
         return file.rows("SELECT ActiveDate, ActiveFrom, ActiveTo FROM AppActivity ORDER BY rowid");
     }
 
-    TemporaryRegistry registry;
-    ScriptedErrors errors;
     ScriptedMessages messages;
-    RecordingCounterWindow window;
-    MockClock clock{at(10, 0)};
-    CounterDataFile file;
-    std::shared_ptr<Loop> loop = std::make_shared<Loop>();
-    platform::CommControl comPort{
-        [](int) { return QStringLiteral("loop"); },
-        [this](const QString&) { return std::make_unique<LoopBackend>(loop); }};
-    TriggerEngine engine{comPort, window, window, {}};
-    DataLogger logger{window};
-    MinuteUpkeep upkeep{comPort, window, window, engine, logger};
 
 public:
     // Another counter's logging and upkeep, or the same counter's after a restart, on the

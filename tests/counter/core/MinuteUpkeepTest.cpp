@@ -1,9 +1,4 @@
-#include "tests/counter/support/CounterDataFile.h"
-#include "tests/counter/support/LoopBackend.h"
-#include "tests/counter/support/RecordingCounterWindow.h"
-#include "tests/support/MockClock.h"
-#include "tests/support/ScriptedErrors.h"
-#include "tests/support/TemporaryRegistry.h"
+#include "tests/counter/support/CounterCoreParts.h"
 
 #include "counter/core/CounterState.h"
 #include "counter/core/DataLogger.h"
@@ -19,13 +14,7 @@
 
 using namespace brantock;
 using namespace brantock::counter;
-using brantock::counter::testsupport::CounterDataFile;
-using brantock::counter::testsupport::Loop;
-using brantock::counter::testsupport::LoopBackend;
-using brantock::counter::testsupport::RecordingCounterWindow;
-using brantock::testsupport::MockClock;
-using brantock::testsupport::ScriptedErrors;
-using brantock::testsupport::TemporaryRegistry;
+using brantock::counter::testsupport::CounterCoreParts;
 
 namespace {
 
@@ -34,9 +23,9 @@ DateValue at(int hours, int minutes, int seconds, int ms = 0) {
 }
 
 // The upkeep of a counter that has run for a while, logging, on an open port that echoes.
-class Upkeep : public ::testing::Test {
+class Upkeep : public ::testing::Test, protected CounterCoreParts {
 protected:
-    Upkeep() {
+    Upkeep() : CounterCoreParts(at(10, 0, 0)) {
         ComputerNameText = "HOST";
         InterfaceName = "3";
         SiteName = "<Unknown>";
@@ -54,19 +43,6 @@ protected:
     std::vector<std::string> activity() const {
         return file.rows("SELECT ActiveDate, ActiveFrom, ActiveTo FROM AppActivity ORDER BY rowid");
     }
-
-    TemporaryRegistry registry;
-    ScriptedErrors errors;
-    RecordingCounterWindow window;
-    MockClock clock{at(10, 0, 0)};
-    CounterDataFile file;
-    std::shared_ptr<Loop> loop = std::make_shared<Loop>();
-    platform::CommControl comPort{
-        [](int) { return QStringLiteral("loop"); },
-        [this](const QString&) { return std::make_unique<LoopBackend>(loop); }};
-    TriggerEngine engine{comPort, window, window, {}};
-    DataLogger logger{window};
-    MinuteUpkeep upkeep{comPort, window, window, engine, logger};
 };
 
 } // namespace
